@@ -1,0 +1,136 @@
+#include "cellcompare.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kanaleya {
+
+namespace {
+
+constexpr qsizetype addressPartLimit = 255;
+
+QString padded(qint32 value, int digits)
+{
+    const QString magnitude = QString::number(qAbs(qint64(value))).rightJustified(digits, u'0');
+    return value < 0 ? u'-' + magnitude : magnitude;
+}
+
+} // namespace
+
+bool readWholeNumber(QStringView text, qint32 *value)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size())
+        return false;
+    qint64 magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return false;
+        magnitude = magnitude * base + digit;
+        if (magnitude > qint64(1) << 31)
+            return false;
+    }
+    const qint64 result = negative ? -magnitude : magnitude;
+    if (result > std::numeric_limits<qint32>::max() || result == -1)
+        return false;
+    *value = qint32(result);
+    return true;
+}
+
+QString AddressSortKey(const QString &address)
+{
+    const qsizetype cut = std::max(address.lastIndexOf(u'/'), address.lastIndexOf(u'@'));
+    if (cut < 0)
+        return address;
+    const QStringView prefix = QStringView(address).first(cut);
+    const QStringView tail = QStringView(address).sliced(cut + 1).left(addressPartLimit);
+    const qsizetype colon = tail.indexOf(u':');
+    if (colon < 0)
+        return address;
+    QStringView host = tail.first(colon);
+    const QStringView portText = tail.sliced(colon + 1).left(addressPartLimit);
+    qint32 port;
+    if (!readWholeNumber(portText, &port))
+        return address;
+
+    QString key = prefix.toString();
+    key += u'/';
+    int pieces = 0;
+    for (qsizetype dot = host.indexOf(u'.'); dot >= 0; dot = host.indexOf(u'.')) {
+        qint32 piece;
+        if (!readWholeNumber(host.first(dot), &piece))
+            return address;
+        key += padded(piece, 3);
+        key += u'.';
+        host = host.sliced(dot + 1);
+        ++pieces;
+    }
+    qint32 last;
+    if (pieces != 3 || !readWholeNumber(host, &last))
+        return address;
+    key += padded(last, 3);
+    key += u':';
+    key += padded(port, 5);
+    return key;
+}
+
+QString cellSortKey(ColumnId column, const QString &text)
+{
+    return column == GridViewAddr ? AddressSortKey(text) : text;
+}
+
+int compareSortTexts(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t *pa = a.utf16();
+    const char16_t *pb = b.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pa[i] == pb[i])
+            continue;
+        const char16_t ua = foldLatinChar(pa[i]);
+        const char16_t ub = foldLatinChar(pb[i]);
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareCells(ColumnId column, const QString &a, const QString &b)
+{
+    if (column == GridViewAddr)
+        return compareSortTexts(AddressSortKey(a), AddressSortKey(b));
+    return compareSortTexts(a, b);
+}
+
+QString foldLatin(QStringView text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(folded.data());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = foldLatinChar(text[i].unicode());
+    return folded;
+}
+
+} // namespace kanaleya

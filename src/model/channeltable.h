@@ -1,0 +1,216 @@
+#pragma once
+
+#include "columns.h"
+#include "identityset.h"
+#include "rowstore.h"
+#include "tablefilter.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QRandomGenerator>
+
+#include <array>
+#include <vector>
+
+namespace kanaleya {
+
+enum class SortOrder : quint8 { None, Ascending, Descending };
+
+struct ColumnLayout
+{
+    int index = 0; // place in the current column order
+    bool visible = true;
+    int width = 0;
+    SortOrder sortOrder = SortOrder::None;
+    int sortIndex = -1; // rank among the sorted columns, -1 when not sorted
+
+    friend bool operator==(const ColumnLayout &, const ColumnLayout &) = default;
+};
+
+// All records with all cells, as an undo snapshot. It shares its rows with the table and with other
+// snapshots; equal data gives equal snapshots, and comparing them checks a hash before any cell.
+class DataSnapshot
+{
+public:
+    DataSnapshot() = default;
+    qsizetype recordCount() const { return m_rows.size(); }
+    size_t hash() const;
+    friend bool operator==(const DataSnapshot &a, const DataSnapshot &b);
+
+private:
+    friend class TChannelTable;
+    RowStore m_rows;
+    quint64 m_identityEpoch = 0;
+    mutable size_t m_hash = 0;
+    mutable bool m_hashValid = false;
+};
+
+// The table of channels and its view (filter, sorting, column layout, selection and focus).
+// Record index = place in stored order; row index = place among the visible rows in display order.
+// Changes made between BeginUpdate and EndUpdate are announced once, when the outermost batch closes.
+class TChannelTable : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TChannelTable(QObject *parent = nullptr);
+    ~TChannelTable() override;
+
+    // Records and cells.
+    int RecordCount() const { return int(m_rows.size()); }
+    int AppendRecord();
+    int InsertRecord(int recordIndex);
+    void DeleteRecord(int recordIndex);
+    void ClearRecords();
+    const QString &GetValue(int recordIndex, ColumnId column) const;
+    void SetValue(int recordIndex, ColumnId column, const QString &text);
+    const Row &record(int recordIndex) const { return m_rows.at(recordIndex); }
+    // Appends a filled row; its identity is replaced by a fresh one. Returns the record index.
+    int appendRow(Row row);
+    // Inserts filled rows before recordIndex, each with a fresh identity, in one step.
+    void insertRows(int recordIndex, QList<Row> rows);
+    // Removes the listed records (any order, duplicates ignored) in one pass.
+    void deleteRecords(QList<int> recordIndexes);
+
+    // Row identities: every row has a distinct one, drawn at random from 0 to 2147483646.
+    void reseedIdentities();
+
+    // The view.
+    int ViewRowCount() const;
+    int ViewRecordIndex(int rowIndex) const;
+    // The row index at which a record is shown, -1 when the filter hides it.
+    int rowIndexOfRecord(int recordIndex) const;
+
+    int SelectedRowCount() const;
+    int SelectedRecordIndex(int n) const;
+    bool isRowSelected(int rowIndex) const;
+    void selectRow(int rowIndex) { setRowSelected(rowIndex, true); }
+    void unselectRow(int rowIndex) { setRowSelected(rowIndex, false); }
+    void setRowSelected(int rowIndex, bool selected);
+    void clearSelection();
+    // Removes every selected record, or the focused one when none is selected, then clears the selection.
+    void DeleteSelection();
+
+    int FocusedRowIndex() const;
+    int focusedRecordIndex() const;
+    void setFocusedRow(int rowIndex);
+    // The current cell's column, or -1.
+    int FocusedColumn() const { return m_focusColumn; }
+    void setFocusedColumn(int column);
+    void focusColumnByVisibleIndex(int visibleIndex);
+
+    // Column layout.
+    const ColumnLayout &column(ColumnId column) const { return m_columns[column]; }
+    ColumnId columnAtIndex(int index) const { return m_order[size_t(index)]; }
+    int visibleColumnCount() const;
+    ColumnId visibleColumnAt(int visibleIndex) const;
+    // Place among the visible columns, -1 when hidden.
+    int visibleIndexOf(ColumnId column) const;
+    void moveColumn(ColumnId column, int newIndex);
+    void setColumnWidth(ColumnId column, int width);
+    void setColumnVisible(ColumnId column, bool visible);
+
+    // Sorting.
+    void setSortOrder(ColumnId column, SortOrder order);
+    void setSortIndex(ColumnId column, int sortIndex);
+    void clearSorting();
+    bool isSorted() const { return !m_sortedColumns.empty(); }
+    // Sorted columns in increasing sort index.
+    const std::vector<ColumnId> &sortedColumns() const { return m_sortedColumns; }
+
+    // The filter.
+    const TableFilter &filter() const { return m_filter; }
+    void setFilterRoot(FilterNode root);
+    bool isFilterActive() const { return m_filter.isActive(); }
+    void setFilterActive(bool active);
+    void clearFilter();
+
+    bool IsEditing() const { return m_editing; }
+    void setEditing(bool editing) { m_editing = editing; }
+
+    void BeginUpdate();
+    void EndUpdate();
+    bool isUpdating() const { return m_updateDepth > 0; }
+
+    // Snapshots for the undo history.
+    DataSnapshot SaveData() const;
+    void LoadData(const DataSnapshot &snapshot);
+    QByteArray SaveView() const;
+    bool LoadView(const QByteArray &bytes);
+    QByteArray SaveFilter() const { return m_filter.serialize(); }
+    bool LoadFilter(const QByteArray &bytes);
+
+Q_SIGNALS:
+    void dataChanged();
+    void rowInserted();
+    void rowDeleted();
+    void selectionChanged();
+    void filterChanged();
+    void sortingChanged();
+    void columnMoved();
+    void columnResized();
+    // Column visibility changed (the column chooser).
+    void columnVisibilityChanged();
+    void focusChanged();
+    // The visible rows were recomputed; row indexes may now mean other records.
+    void viewChanged();
+    // Cells changed without a change of rows; record -1 means several records.
+    void cellsChanged(int recordIndex);
+
+private:
+    enum Pending : quint32 {
+        PendingData = 1u << 0,
+        PendingRowInserted = 1u << 1,
+        PendingRowDeleted = 1u << 2,
+        PendingSelection = 1u << 3,
+        PendingFilter = 1u << 4,
+        PendingSorting = 1u << 5,
+        PendingColumnMoved = 1u << 6,
+        PendingColumnResized = 1u << 7,
+        PendingColumnVisibility = 1u << 8,
+        PendingFocus = 1u << 9,
+        PendingView = 1u << 10, // recompute the visible rows when the batch closes
+    };
+
+    class Batch;
+
+    void notify(quint32 pending) { m_pending |= pending; }
+    void invalidateView(); // record indexes shifted: the view must be rebuilt before any use
+    void ensureView() const;
+    void recomputeView() const;
+    void noteCellChange(int recordIndex);
+    const std::vector<int> &selectedRecords() const;
+    QString drawIdentity();
+    void adoptIdentity(const QString &text);
+    void renumberSortIndexes();
+    void recordsInserted(int recordIndex, int count);
+    void recordsRemoved(const QList<int> &sortedIndexes);
+
+    RowStore m_rows;
+    std::vector<quint8> m_selected; // per record
+    int m_focusRecord = -1;
+    int m_focusColumn = -1;
+
+    std::array<ColumnLayout, ColumnCount> m_columns;
+    std::vector<ColumnId> m_order;
+    std::vector<ColumnId> m_sortedColumns;
+    TableFilter m_filter;
+    bool m_editing = false;
+
+    IdentitySet m_identities; // every identity in use (and perhaps some no longer used)
+    quint64 m_identityEpoch = 1;
+    QRandomGenerator m_random;
+
+    int m_updateDepth = 0;
+    quint32 m_pending = 0;
+    int m_changedRecord = -2; // -2: none, -1: several
+
+    // The view is derived state; queries may rebuild it.
+    mutable std::vector<int> m_view;        // row index -> record index
+    mutable std::vector<int> m_rowOfRecord; // record index -> row index or -1
+    mutable bool m_viewInvalid = false;
+    mutable std::vector<int> m_selectedCache;
+    mutable bool m_selectedCacheValid = false;
+};
+
+} // namespace kanaleya

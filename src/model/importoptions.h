@@ -1,0 +1,33 @@
+#pragma once
+
+namespace kanaleya {
+
+// The import switches, named after the import dialog's check boxes; all on by default.
+struct TImportOptions
+{
+    bool impGroup = true;
+    bool impLogo = true;
+    bool impEPG = true;
+    bool impEPGShift = true;
+    bool impRation = true;
+    bool impLang = true;
+    bool impLangIdx = true;
+    bool impPin = true;
+    bool impVolume = true;
+    bool impMono = true;
+    bool impTvNum = true;
+    bool impVlcOpt = true;
+    // Rewrite from the reference list; the five sub-switches count only while impReformat is on.
+    bool impReformat = true;
+    bool impReformatName = true;
+    bool impReformatGroup = true;
+    bool impReformatLogo = true;
+    bool impReformatEPG = true;
+    bool impReformatCHNUM = true;
+    // Run the duplicate check after reading.
+    bool impChkDup = true;
+
+    friend bool operator==(const TImportOptions &, const TImportOptions &) = default;
+};
+
+} // namespace kanaleya

@@ -1,0 +1,367 @@
+#include "m3ureader.h"
+
+#include "channeltable.h"
+#include "textfile.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace kanaleya {
+
+namespace {
+
+// An attribute name with its last (up to) eight characters packed one byte each, so that matching it
+// before an =" is one masked comparison in most cases.
+struct AttributeName
+{
+    std::string_view text;
+    quint64 packedTail = 0;
+    quint64 mask = 0;
+    quint64 bloomBit = 0; // the bit of the last two characters, see AttributeText
+
+    constexpr AttributeName() = default;
+    constexpr AttributeName(const char *name)
+        : text(name)
+    {
+        const size_t n = std::min<size_t>(8, text.size());
+        for (size_t k = text.size() - n; k < text.size(); ++k)
+            packedTail = (packedTail << 8) | quint8(text[k]);
+        mask = n == 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
+        bloomBit = quint64(1) << bloomIndex(packedTail);
+    }
+
+    // Names shorter than two characters do not occur.
+    static constexpr int bloomIndex(quint64 packed) { return int(((packed & 0xFFFF) * 0x9E37) >> 10) & 63; }
+};
+
+// The attribute names each switch tries, in order; the first non-empty value wins.
+struct AttributeSource
+{
+    bool TImportOptions::*option;
+    ColumnId column;
+    std::array<AttributeName, 5> names;
+};
+
+constexpr std::array<AttributeSource, 11> attributeSources{{
+    {&TImportOptions::impGroup, GridViewGroup, {"group-title", "group"}},
+    {&TImportOptions::impLogo, GridViewLogo, {"tvg-logo"}},
+    {&TImportOptions::impEPG, GridViewTVG, {"tvg-id", "tvg-name", "epg-id", "epg_id", "epgid"}},
+    {&TImportOptions::impEPGShift, GridViewTVGShift, {"tzshift", "tvg-shift", "epg-shift", "offset"}},
+    {&TImportOptions::impRation, GridViewAspect, {"ratio", "aspect", "aspect-ratio"}},
+    {&TImportOptions::impLang, GridViewLang, {"lang", "audiolang"}},
+    {&TImportOptions::impLangIdx, GridViewLangIdx, {"lang_idx", "audiotrack", "audio-track"}},
+    {&TImportOptions::impPin, GridViewPin, {"pincode", "restrict", "restricted"}},
+    {&TImportOptions::impVolume, GridViewVolume, {"volume"}},
+    {&TImportOptions::impMono, GridViewMono, {"mono"}},
+    {&TImportOptions::impTvNum, GridViewTvNum, {"tv-number"}},
+}};
+
+// Code units: char for validated UTF-8 bytes, char16_t for decoded text. Every character the rules look
+// for is ASCII, so positions and tests agree between the two.
+template<typename Ch>
+inline bool isBlank(Ch c)
+{
+    return std::make_unsigned_t<Ch>(c) <= 0x20;
+}
+
+template<typename Ch>
+inline void trim(const Ch *&b, const Ch *&e)
+{
+    while (b < e && isBlank(*b))
+        ++b;
+    while (e > b && isBlank(e[-1]))
+        --e;
+}
+
+template<typename Ch>
+inline QString toQString(const Ch *b, const Ch *e)
+{
+    if constexpr (sizeof(Ch) == 1)
+        return QString::fromUtf8(b, e - b);
+    else
+        return QString(reinterpret_cast<const QChar *>(b), e - b);
+}
+
+template<typename Ch>
+inline const Ch *findChar(const Ch *b, const Ch *e, char c)
+{
+    const Ch *hit = findUnit(b, e, c);
+    return hit == e ? nullptr : hit;
+}
+
+template<typename Ch>
+inline const Ch *findLastChar(const Ch *b, const Ch *e, char c)
+{
+    while (e > b) {
+        if (*--e == Ch(c))
+            return e;
+    }
+    return nullptr;
+}
+
+template<typename Ch>
+inline Ch lowerLatin(Ch c)
+{
+    return (c >= Ch('A') && c <= Ch('Z')) ? Ch(c + ('a' - 'A')) : c;
+}
+
+// Whether [p, p + lit.size()) equals the lower-case literal, Latin letters of the text folded.
+template<typename Ch>
+inline bool equalsFolded(const Ch *p, std::string_view lit)
+{
+    for (size_t k = 0; k < lit.size(); ++k) {
+        if (lowerLatin(p[k]) != Ch(lit[k]))
+            return false;
+    }
+    return true;
+}
+
+// Whether the line contains the lower-case literal, which starts with "#", without regard to case.
+template<typename Ch>
+bool containsFolded(const Ch *b, const Ch *e, std::string_view lit)
+{
+    for (const Ch *p = findChar(b, e, lit[0]); p; p = findChar(p + 1, e, lit[0])) {
+        if (e - p >= qsizetype(lit.size()) && equalsFolded(p, lit))
+            return true;
+    }
+    return false;
+}
+
+template<typename Ch>
+bool containsDoubleSlash(const Ch *b, const Ch *e)
+{
+    for (const Ch *p = findChar(b, e, '/'); p && p + 1 < e; p = findChar(p + 1, e, '/')) {
+        if (p[1] == Ch('/'))
+            return true;
+    }
+    return false;
+}
+
+// The attribute text of an #EXTINF line. Every occurrence of name="…" ends in the two characters =",
+// so the places of =" are found once and each name is matched just before them: the first such place
+// is the first occurrence of the name, as a search of the lower-cased text would find it.
+template<typename Ch>
+class AttributeText
+{
+public:
+    AttributeText(const Ch *b, const Ch *e)
+        : m_begin(b)
+        , m_end(e)
+    {
+        for (const Ch *p = findChar(b, e, '='); p; p = findChar(p + 1, e, '=')) {
+            if (p + 1 < e && p[1] == Ch('"')) {
+                const quint64 packed = packedBefore(p);
+                m_places.push_back({p, packed});
+                m_bloom |= quint64(1) << AttributeName::bloomIndex(packed);
+            }
+        }
+    }
+
+    QString value(const AttributeName &name) const
+    {
+        // Most names occur in no line; one bit of the last two characters rules them out at once.
+        if (!(m_bloom & name.bloomBit))
+            return QString();
+        const auto length = qsizetype(name.text.size());
+        for (const Place &place : m_places) {
+            if ((place.packedTail & name.mask) != name.packedTail || place.at - m_begin < length)
+                continue;
+            if (length > 8 && !equalsFolded(place.at - length, name.text.substr(0, size_t(length - 8))))
+                continue;
+            const Ch *b = place.at + 2;
+            while (b < m_end && isBlank(*b))
+                ++b;
+            const Ch *quote = findChar(b, m_end, '"');
+            if (!quote)
+                return QString();
+            const Ch *e = quote;
+            trim(b, e);
+            return toQString(b, e);
+        }
+        return QString();
+    }
+
+private:
+    struct Place
+    {
+        const Ch *at;
+        quint64 packedTail;
+    };
+
+    // Up to eight characters before p, Latin letters lower-cased; a character outside ASCII packs as
+    // 0xFF and a missing one (at the start) as 0, neither of which any name holds.
+    quint64 packedBefore(const Ch *p) const
+    {
+        quint64 packed = 0;
+        const qsizetype n = std::min<qsizetype>(8, p - m_begin);
+        for (qsizetype k = n; k >= 1; --k) {
+            const auto c = std::make_unsigned_t<Ch>(p[-k]);
+            packed = (packed << 8) | (c < 0x80 ? quint8(lowerLatin(c)) : quint8(0xFF));
+        }
+        return packed;
+    }
+
+    const Ch *m_begin;
+    const Ch *m_end;
+    QVarLengthArray<Place, 16> m_places;
+    quint64 m_bloom = 0;
+};
+
+template<typename Ch>
+class PlaylistParser
+{
+public:
+    PlaylistParser(TChannelTable &table, const TImportOptions &options, const ChannelRewriter *rewriter)
+        : m_table(table)
+        , m_options(options)
+        , m_rewriter(options.impReformat ? rewriter : nullptr)
+    {
+    }
+
+    void parse(const Ch *begin, const Ch *end)
+    {
+        forEachLine(begin, end, [this](const Ch *b, const Ch *e) { line(b, e); });
+        if (m_hasRow)
+            commitRow();
+    }
+
+private:
+    void line(const Ch *b, const Ch *e)
+    {
+        trim(b, e);
+        if (b == e)
+            return;
+        // A line that starts with "#" is a directive, never an address: an #EXTVLCOPT option or an
+        // #EXTINF logo may hold "//", and taking it for the address would lose the real one.
+        if (m_pending && *b != Ch('#') && containsDoubleSlash(b, e)) {
+            m_row.setValue(GridViewAddr, toQString(b, e));
+            m_pending = false;
+            commitRow();
+        }
+        if (m_pending && m_options.impGroup && containsFolded(b, e, "#extgrp"))
+            storeAfterColon(b, e, GridViewGroup);
+        if (m_pending && m_options.impVlcOpt && containsFolded(b, e, "#extvlcopt"))
+            storeAfterColon(b, e, GridViewVlcOpt);
+        if (containsFolded(b, e, "#extinf:"))
+            channelLine(b, e);
+    }
+
+    void storeAfterColon(const Ch *b, const Ch *e, ColumnId column)
+    {
+        const Ch *colon = findChar(b, e, ':');
+        if (!colon)
+            return;
+        const Ch *vb = colon + 1;
+        trim(vb, e);
+        m_row.setValue(column, toQString(vb, e));
+    }
+
+    void channelLine(const Ch *b, const Ch *e)
+    {
+        if (m_hasRow)
+            commitRow();
+        const Ch *comma = findLastChar(b, e, ',');
+        const Ch *blank = findChar(b, e, ' ');
+
+        ImportedChannel channel;
+        const Ch *nameBegin = comma ? comma + 1 : b;
+        const Ch *nameEnd = e;
+        trim(nameBegin, nameEnd);
+        channel.name = toQString(nameBegin, nameEnd);
+
+        Row row;
+        // Attributes only when a blank comes before the last comma (a missing blank counts as position 0).
+        if (comma && (!blank || blank < comma)) {
+            const Ch *ab = blank ? blank : b;
+            const Ch *ae = comma;
+            trim(ab, ae);
+            const AttributeText<Ch> attributes(ab, ae);
+            for (const AttributeSource &source : attributeSources) {
+                if (!(m_options.*source.option))
+                    continue;
+                for (const AttributeName &name : source.names) {
+                    if (name.text.empty())
+                        break;
+                    QString value = attributes.value(name);
+                    if (!value.isEmpty()) {
+                        row.setValue(source.column, std::move(value));
+                        break;
+                    }
+                }
+            }
+        }
+
+        if (m_rewriter) {
+            channel.group = row.value(GridViewGroup);
+            channel.logo = row.value(GridViewLogo);
+            channel.tvg = row.value(GridViewTVG);
+            channel.chnum = row.value(GridViewTvNum);
+            m_rewriter->rewrite(channel, m_options);
+            row.setValue(GridViewGroup, std::move(channel.group));
+            row.setValue(GridViewLogo, std::move(channel.logo));
+            row.setValue(GridViewTVG, std::move(channel.tvg));
+            row.setValue(GridViewTvNum, std::move(channel.chnum));
+        }
+        row.setValue(GridViewName, std::move(channel.name));
+        m_row = std::move(row);
+        m_hasRow = true;
+        m_pending = true;
+    }
+
+    void commitRow()
+    {
+        m_table.appendRow(std::move(m_row));
+        m_row = Row();
+        m_hasRow = false;
+    }
+
+    TChannelTable &m_table;
+    const TImportOptions &m_options;
+    const ChannelRewriter *m_rewriter;
+    Row m_row;
+    bool m_hasRow = false;  // an #EXTINF row is built and not yet in the table
+    bool m_pending = false; // that row still waits for its address line
+};
+
+} // namespace
+
+std::optional<FileError> ImportPlaylist(TChannelTable &table, const QString &fileName, bool add,
+                                        std::optional<TextEncoding> encoding, const TImportOptions &options,
+                                        const ChannelRewriter *rewriter)
+{
+    table.BeginUpdate();
+    table.reseedIdentities();
+    if (!add) {
+        table.setFilterActive(false);
+        table.clearFilter();
+        table.ClearRecords();
+        table.clearSorting();
+    }
+    DecodedText text;
+    std::optional<FileError> error = readDecodedText(fileName, encoding, &text);
+    if (!error) {
+        if (text.isUtf8()) {
+            const QByteArrayView bytes = text.utf8();
+            PlaylistParser<char>(table, options, rewriter).parse(bytes.data(), bytes.data() + bytes.size());
+        } else {
+            const QStringView chars = text.utf16();
+            const auto *units = reinterpret_cast<const char16_t *>(chars.utf16());
+            PlaylistParser<char16_t>(table, options, rewriter).parse(units, units + chars.size());
+        }
+    }
+    table.EndUpdate();
+    return error;
+}
+
+QString GetAttrValue(QStringView line, QStringView name)
+{
+    const QByteArray lower = name.toString().toLower().toLatin1();
+    const auto *units = reinterpret_cast<const char16_t *>(line.utf16());
+    return AttributeText<char16_t>(units, units + line.size()).value(AttributeName(lower.constData()));
+}
+
+} // namespace kanaleya

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "fileerror.h"
+#include "importoptions.h"
+#include "textcodec.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kanaleya {
+
+class TChannelTable;
+
+// The fields of an imported channel that the reference list may rewrite.
+struct ImportedChannel
+{
+    QString name;
+    QString group;
+    QString logo;
+    QString tvg;
+    QString chnum;
+};
+
+// Rewrites imported channels to their canonical form; the reader calls it only while impReformat is on.
+class ChannelRewriter
+{
+public:
+    virtual ~ChannelRewriter() = default;
+    virtual void rewrite(ImportedChannel &channel, const TImportOptions &options) const = 0;
+};
+
+// Reads one M3U playlist into the table: add = false replaces the rows (and switches the filter off,
+// clears it and the sorting first), add = true appends. encoding = std::nullopt detects it.
+// Runs inside a batch of its own, nested in the caller's.
+std::optional<FileError> ImportPlaylist(TChannelTable &table, const QString &fileName, bool add,
+                                        std::optional<TextEncoding> encoding, const TImportOptions &options,
+                                        const ChannelRewriter *rewriter = nullptr);
+
+// The value of one attribute of an #EXTINF line: the first place where the name, an equals sign and a
+// double quote occur (Latin letters compared without case), up to the next double quote, trimmed.
+QString GetAttrValue(QStringView line, QStringView name);
+
+} // namespace kanaleya

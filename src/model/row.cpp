@@ -1,0 +1,73 @@
+#include "row.h"
+
+#include <QHashFunctions>
+
+namespace kanaleya {
+
+namespace {
+
+// All empty rows share one never-freed instance until they are written to, so that making an empty row
+// costs no allocation.
+RowData *sharedEmptyRow()
+{
+    static RowData *const empty = [] {
+        auto *data = new RowData;
+        data->ref.ref();
+        return data;
+    }();
+    return empty;
+}
+
+} // namespace
+
+Row::Row()
+    : d(sharedEmptyRow())
+{
+}
+
+Row::Row(const Row &other) = default;
+Row::Row(Row &&other) noexcept = default;
+Row &Row::operator=(const Row &other) = default;
+Row &Row::operator=(Row &&other) noexcept = default;
+Row::~Row() = default;
+
+const QString &Row::value(ColumnId column) const
+{
+    return d->cells[column];
+}
+
+void Row::setValue(ColumnId column, const QString &text)
+{
+    d->cells[column] = text;
+    d->hashValid = false;
+}
+
+void Row::setValue(ColumnId column, QString &&text)
+{
+    d->cells[column] = std::move(text);
+    d->hashValid = false;
+}
+
+size_t Row::hash() const
+{
+    if (!d->hashValid) {
+        size_t h = 0;
+        for (const QString &cell : d->cells)
+            h = qHashMulti(h, cell);
+        d->cachedHash = h;
+        d->hashValid = true;
+    }
+    return d->cachedHash;
+}
+
+bool operator==(const Row &a, const Row &b)
+{
+    if (a.d == b.d)
+        return true;
+    if (a.d->hashValid && b.d->hashValid && a.d->cachedHash != b.d->cachedHash)
+        return false;
+    return a.d->cells == b.d->cells;
+}
+
+} // namespace kanaleya
+

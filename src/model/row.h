@@ -1,0 +1,49 @@
+#pragma once
+
+#include "columns.h"
+
+#include <QSharedData>
+#include <QString>
+
+#include <array>
+
+namespace kanaleya {
+
+class RowData;
+
+// One record: fifteen text cells. An implicitly shared value, so that copies kept by undo snapshots
+// cost a reference, and editing one cell copies only that row.
+class Row
+{
+public:
+    Row();
+    Row(const Row &other);
+    Row(Row &&other) noexcept;
+    Row &operator=(const Row &other);
+    Row &operator=(Row &&other) noexcept;
+    ~Row();
+
+    const QString &value(ColumnId column) const;
+    void setValue(ColumnId column, const QString &text);
+    void setValue(ColumnId column, QString &&text);
+
+    // Content hash, cached until the row changes.
+    size_t hash() const;
+    bool sharesDataWith(const Row &other) const { return d == other.d; }
+
+    friend bool operator==(const Row &a, const Row &b);
+    friend bool operator!=(const Row &a, const Row &b) { return !(a == b); }
+
+private:
+    QSharedDataPointer<RowData> d;
+};
+
+class RowData : public QSharedData
+{
+public:
+    std::array<QString, ColumnCount> cells;
+    mutable size_t cachedHash = 0;
+    mutable bool hashValid = false;
+};
+
+} // namespace kanaleya

@@ -1,0 +1,244 @@
+#include "rowstore.h"
+
+#include <QHashFunctions>
+
+#include <algorithm>
+
+namespace kanaleya {
+
+namespace {
+
+// Small enough that detaching a chunk is cheap, large enough that a snapshot holds few handles.
+constexpr qsizetype chunkCapacity = 1024;
+
+} // namespace
+
+RowStore::RowStore() = default;
+RowStore::RowStore(const RowStore &other) = default;
+RowStore::RowStore(RowStore &&other) noexcept = default;
+RowStore &RowStore::operator=(const RowStore &other) = default;
+RowStore &RowStore::operator=(RowStore &&other) noexcept = default;
+RowStore::~RowStore() = default;
+
+void RowStore::rebuildStarts() const
+{
+    m_starts.resize(size_t(m_chunks.size()));
+    qsizetype start = 0;
+    for (qsizetype c = 0; c < m_chunks.size(); ++c) {
+        m_starts[size_t(c)] = start;
+        start += m_chunks[c]->rows.size();
+    }
+    m_lastChunk = 0;
+}
+
+qsizetype RowStore::chunkOf(qsizetype index) const
+{
+    Q_ASSERT(index >= 0 && index < m_size);
+    if (m_starts.size() != size_t(m_chunks.size()))
+        rebuildStarts();
+    // Sequential access stays in or next to the chunk used last.
+    const auto fits = [this, index](qsizetype c) {
+        return c < m_chunks.size() && index >= m_starts[size_t(c)]
+            && index < m_starts[size_t(c)] + m_chunks[c]->rows.size();
+    };
+    if (fits(m_lastChunk))
+        return m_lastChunk;
+    if (fits(m_lastChunk + 1))
+        return ++m_lastChunk;
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), index);
+    m_lastChunk = qsizetype(it - m_starts.begin()) - 1;
+    return m_lastChunk;
+}
+
+const QList<Row> &RowStore::chunkRows(qsizetype chunk) const
+{
+    return m_chunks[chunk]->rows;
+}
+
+const Row &RowStore::at(qsizetype index) const
+{
+    const qsizetype c = chunkOf(index);
+    return chunkRows(c)[index - m_starts[size_t(c)]];
+}
+
+void RowStore::replace(qsizetype index, const Row &row)
+{
+    const qsizetype c = chunkOf(index);
+    RowChunk *chunk = m_chunks[c].data();
+    chunk->rows[index - m_starts[size_t(c)]] = row;
+    chunk->hashValid = false;
+}
+
+void RowStore::setValue(qsizetype index, ColumnId column, const QString &text)
+{
+    const qsizetype c = chunkOf(index);
+    RowChunk *chunk = m_chunks[c].data();
+    chunk->rows[index - m_starts[size_t(c)]].setValue(column, text);
+    chunk->hashValid = false;
+}
+
+void RowStore::append(Row &&row)
+{
+    if (m_chunks.isEmpty() || m_chunks.constLast()->rows.size() >= chunkCapacity) {
+        m_chunks.append(Chunk(new RowChunk));
+        m_chunks.last()->rows.reserve(chunkCapacity);
+    }
+    RowChunk *chunk = m_chunks.last().data();
+    chunk->rows.append(std::move(row));
+    chunk->hashValid = false;
+    ++m_size;
+    if (!m_starts.empty() && m_starts.size() != size_t(m_chunks.size()))
+        m_starts.push_back(m_size - 1);
+}
+
+void RowStore::splitIfLarge(qsizetype c)
+{
+    if (m_chunks[c]->rows.size() <= 2 * chunkCapacity)
+        return;
+    RowChunk *chunk = m_chunks[c].data();
+    const qsizetype half = chunk->rows.size() / 2;
+    Chunk tail(new RowChunk);
+    tail->rows = chunk->rows.mid(half);
+    chunk->rows.resize(half);
+    chunk->hashValid = false;
+    m_chunks.insert(c + 1, tail);
+}
+
+void RowStore::insert(qsizetype index, Row &&row)
+{
+    Q_ASSERT(index >= 0 && index <= m_size);
+    if (index == m_size) {
+        append(std::move(row));
+        return;
+    }
+    const qsizetype c = chunkOf(index);
+    RowChunk *chunk = m_chunks[c].data();
+    chunk->rows.insert(index - m_starts[size_t(c)], std::move(row));
+    chunk->hashValid = false;
+    ++m_size;
+    splitIfLarge(c);
+    m_starts.clear();
+}
+
+void RowStore::insert(qsizetype index, const QList<Row> &rows)
+{
+    Q_ASSERT(index >= 0 && index <= m_size);
+    if (rows.isEmpty())
+        return;
+    QList<Row> all;
+    all.reserve(m_size + rows.size());
+    forEach([&](qsizetype i, const Row &row) {
+        if (i == index)
+            all.append(rows);
+        all.append(row);
+    });
+    if (index == m_size)
+        all.append(rows);
+    rechunk(std::move(all));
+}
+
+void RowStore::remove(qsizetype index)
+{
+    const qsizetype c = chunkOf(index);
+    RowChunk *chunk = m_chunks[c].data();
+    chunk->rows.remove(index - m_starts[size_t(c)]);
+    chunk->hashValid = false;
+    if (chunk->rows.isEmpty())
+        m_chunks.remove(c);
+    --m_size;
+    m_starts.clear();
+}
+
+void RowStore::removeSorted(const QList<qsizetype> &indexes)
+{
+    if (indexes.isEmpty())
+        return;
+    if (indexes.size() == 1) {
+        remove(indexes.first());
+        return;
+    }
+    QList<Row> kept;
+    kept.reserve(m_size - indexes.size());
+    qsizetype next = 0;
+    forEach([&](qsizetype i, const Row &row) {
+        if (next < indexes.size() && indexes[next] == i)
+            ++next;
+        else
+            kept.append(row);
+    });
+    rechunk(std::move(kept));
+}
+
+void RowStore::rechunk(QList<Row> &&rows)
+{
+    m_chunks.clear();
+    m_size = 0;
+    m_starts.clear();
+    for (Row &row : rows)
+        append(std::move(row));
+}
+
+void RowStore::clear()
+{
+    m_chunks.clear();
+    m_size = 0;
+    m_starts.clear();
+}
+
+// A polynomial hash over the row hashes: it depends on the rows and their order only, not on how they are
+// split into chunks, so a chunk's part can be cached and combined.
+namespace {
+
+constexpr quint64 hashBase = 0x100000001b3ULL;
+
+quint64 powBase(qsizetype exponent)
+{
+    quint64 result = 1;
+    quint64 base = hashBase;
+    for (auto e = quint64(exponent); e; e >>= 1) {
+        if (e & 1)
+            result *= base;
+        base *= base;
+    }
+    return result;
+}
+
+} // namespace
+
+size_t RowStore::hash() const
+{
+    quint64 h = 0;
+    for (const Chunk &chunk : m_chunks) {
+        if (!chunk->hashValid) {
+            quint64 ch = 0;
+            for (const Row &row : std::as_const(chunk->rows))
+                ch = ch * hashBase + row.hash();
+            chunk->cachedHash = ch;
+            chunk->hashValid = true;
+        }
+        h = h * powBase(chunk->rows.size()) + chunk->cachedHash;
+    }
+    return size_t(h ^ quint64(m_size));
+}
+
+bool operator==(const RowStore &a, const RowStore &b)
+{
+    if (a.m_size != b.m_size)
+        return false;
+    if (a.m_chunks.size() == b.m_chunks.size()) {
+        bool sameChunks = true;
+        for (qsizetype c = 0; c < a.m_chunks.size() && sameChunks; ++c)
+            sameChunks = a.m_chunks[c] == b.m_chunks[c];
+        if (sameChunks)
+            return true;
+    }
+    if (a.hash() != b.hash())
+        return false;
+    for (qsizetype i = 0; i < a.m_size; ++i) {
+        if (a.at(i) != b.at(i))
+            return false;
+    }
+    return true;
+}
+
+} // namespace kanaleya

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "row.h"
+
+#include <QList>
+#include <QSharedData>
+
+#include <vector>
+
+namespace kanaleya {
+
+class RowChunk;
+
+// The records in stored order, kept in implicitly shared chunks of rows. Copying a store copies only the
+// chunk handles, and a change detaches just the chunk it touches: an undo snapshot of 100,000 rows costs
+// about a hundred handles, and a hundred snapshots share everything they did not change.
+class RowStore
+{
+public:
+    RowStore();
+    RowStore(const RowStore &other);
+    RowStore(RowStore &&other) noexcept;
+    RowStore &operator=(const RowStore &other);
+    RowStore &operator=(RowStore &&other) noexcept;
+    ~RowStore();
+
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+
+    const Row &at(qsizetype index) const;
+    void replace(qsizetype index, const Row &row);
+    void setValue(qsizetype index, ColumnId column, const QString &text);
+
+    void append(Row &&row);
+    void insert(qsizetype index, Row &&row);
+    void insert(qsizetype index, const QList<Row> &rows);
+    void remove(qsizetype index);
+    // Removes the records whose indexes are listed (ascending, distinct) in one pass.
+    void removeSorted(const QList<qsizetype> &indexes);
+    void clear();
+
+    // Calls f(index, row) for every record in stored order.
+    template<typename F>
+    void forEach(F &&f) const;
+
+    size_t hash() const;
+    friend bool operator==(const RowStore &a, const RowStore &b);
+    friend bool operator!=(const RowStore &a, const RowStore &b) { return !(a == b); }
+
+private:
+    using Chunk = QSharedDataPointer<RowChunk>;
+
+    qsizetype chunkOf(qsizetype index) const;
+    void rebuildStarts() const;
+    void splitIfLarge(qsizetype chunk);
+    void rechunk(QList<Row> &&rows);
+    const QList<Row> &chunkRows(qsizetype chunk) const;
+
+    QList<Chunk> m_chunks;
+    qsizetype m_size = 0;
+    mutable std::vector<qsizetype> m_starts; // first record index of every chunk; empty = stale
+    mutable qsizetype m_lastChunk = 0;
+};
+
+class RowChunk : public QSharedData
+{
+public:
+    QList<Row> rows;
+    mutable quint64 cachedHash = 0;
+    mutable bool hashValid = false;
+};
+
+template<typename F>
+void RowStore::forEach(F &&f) const
+{
+    qsizetype index = 0;
+    for (const Chunk &chunk : m_chunks) {
+        for (const Row &row : std::as_const(chunk->rows))
+            f(index++, row);
+    }
+}
+
+} // namespace kanaleya
