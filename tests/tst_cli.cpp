@@ -1,4 +1,116 @@
+#include "cli/clioptions.h"
+#include "cli/tsvtable.h"
+#include "model/channeltable.h"
+
+#include <QProcess>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using namespace Qt::StringLiterals;
+using namespace kanaleya;
+
+namespace {
+
+struct Run
+{
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(KANALEYA_CLI), arguments);
+    if (!process.waitForFinished(60000))
+        qFatal("kanaleya-cli did not finish");
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(TESTDATA_DIR "/reader/") + name;
+}
+
+const QString header = u"Группа\tНазвание\tАдрес\tЛого\ttvg-name\ttvg-shift\taspect-ratio\tlang\tlang-idx\tpin\t"
+                       u"volume\tmono\ttv-number\tvlcopt\n"_s;
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void printsTheTable()
+    {
+        const Run run = runCli({fixture(u"cyrillic-cp1251.m3u"_s), fixture(u"escapes.m3u"_s)});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, header
+                              + u"Новости\tПервый канал\tudp://@239.1.1.1:1234\t\tperviy\t\t\t\t\t\t\t\t\t\n"
+                                u"Кино\tДом кино HD\thttp://example.net/kino\t\t\t\t\t\t\t\t\t\t\t\n"
+                                u"a\\tb\tback\\\\slash\thttp://x/1\t\t\t\t\t\t\t\t\t\t\tsplit\n"_s);
+    }
+
+    void importSwitchesAndEncoding()
+    {
+        const Run run = runCli({u"--import-off"_s, u"group,epg"_s, u"--encoding=ansi"_s,
+                                fixture(u"cyrillic-cp1251.m3u"_s)});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out.split(u'\n').value(1), u"\tПервый канал\tudp://@239.1.1.1:1234\t\t\t\t\t\t\t\t\t\t\t"_s);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << QStringList{u"/nonexistent/list.m3u"_s} << 1 << u"list.m3u"_s;
+        QTest::newRow("no playlist") << QStringList{} << 2 << u"не указан ни один плейлист"_s;
+        QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s, u"a.m3u"_s} << 2 << u"--frobnicate"_s;
+        QTest::newRow("unknown encoding") << QStringList{u"--encoding"_s, u"koi8"_s, u"a.m3u"_s} << 2 << u"koi8"_s;
+        QTest::newRow("unknown key") << QStringList{u"--import-off"_s, u"logo,colour"_s, u"a.m3u"_s} << 2
+                                     << u"colour"_s;
+        QTest::newRow("value missing") << QStringList{u"a.m3u"_s, u"--encoding"_s} << 2 << u"--encoding"_s;
+    }
+
+    void failures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+    }
+
+    void help()
+    {
+        const Run run = runCli({u"--help"_s});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.startsWith(u"Использование: kanaleya-cli"_s));
+    }
+
+    // Cells set by other means than reading may hold line breaks; one row stays one line.
+    void escapesLineBreaks()
+    {
+        TChannelTable table;
+        table.SetValue(table.AppendRecord(), GridViewVlcOpt, u"a\r\nb"_s);
+        QByteArray tsv;
+        writeTsv(table, [&tsv](const QByteArray &bytes) { tsv += bytes; });
+        QCOMPARE(QString::fromUtf8(tsv), header + u"\t\t\t\t\t\t\t\t\t\t\t\t\ta\\r\\nb\n"_s);
+    }
+
+    // "--" ends the options, so a playlist may be named like one.
+    void optionsEnd()
+    {
+        const CliParseResult parsed = parseCliArguments({u"--"_s, u"--odd.m3u"_s});
+        QVERIFY(parsed.error.isEmpty());
+        QCOMPARE(parsed.options.playlists, QStringList{u"--odd.m3u"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"

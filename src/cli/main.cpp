@@ -1,4 +1,5 @@
 #include "clioptions.h"
+#include "tsvtable.h"
 #include "model/channeltable.h"
 #include "model/m3ureader.h"
 
@@ -18,60 +19,6 @@ void printError(const QString &message)
 {
     const QByteArray bytes = (u"kanaleya-cli: "_s + message + u'\n').toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-}
-
-QString escapeCell(const QString &cell)
-{
-    QString out;
-    out.reserve(cell.size());
-    for (const QChar c : cell) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += u"\\\\";
-            break;
-        case u'\t':
-            out += u"\\t";
-            break;
-        case u'\r':
-            out += u"\\r";
-            break;
-        case u'\n':
-            out += u"\\n";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-void printTable(const TChannelTable &table)
-{
-    QByteArray buffer;
-    const auto flush = [&buffer]() {
-        std::fwrite(buffer.constData(), 1, size_t(buffer.size()), stdout);
-        buffer.clear();
-    };
-    QString line;
-    for (int c = GridViewGroup; c < ColumnCount; ++c) {
-        if (c != GridViewGroup)
-            line += u'\t';
-        line += columnCaption(ColumnId(c));
-    }
-    buffer += line.toUtf8() + '\n';
-    for (int row = 0; row < table.ViewRowCount(); ++row) {
-        const int record = table.ViewRecordIndex(row);
-        line.clear();
-        for (int c = GridViewGroup; c < ColumnCount; ++c) {
-            if (c != GridViewGroup)
-                line += u'\t';
-            line += escapeCell(table.GetValue(record, ColumnId(c)));
-        }
-        buffer += line.toUtf8() + '\n';
-        if (buffer.size() > (1 << 20))
-            flush();
-    }
-    flush();
 }
 
 } // namespace
@@ -106,6 +53,6 @@ int main(int argc, char *argv[])
         printError(error->readMessage());
         return 1;
     }
-    printTable(table);
+    writeTsv(table, [](const QByteArray &bytes) { std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout); });
     return 0;
 }

@@ -34,7 +34,7 @@ struct AttributeName
         bloomBit = quint64(1) << bloomIndex(packedTail);
     }
 
-    // Names shorter than two characters do not occur.
+    // Of the last two characters: one-character names skip this filter.
     static constexpr int bloomIndex(quint64 packed) { return int(((packed & 0xFFFF) * 0x9E37) >> 10) & 63; }
 };
 
@@ -164,7 +164,7 @@ public:
     QString value(const AttributeName &name) const
     {
         // Most names occur in no line; one bit of the last two characters rules them out at once.
-        if (!(m_bloom & name.bloomBit))
+        if (name.text.size() >= 2 && !(m_bloom & name.bloomBit))
             return QString();
         const auto length = qsizetype(name.text.size());
         for (const Place &place : m_places) {

@@ -1,0 +1,61 @@
+#include "tsvtable.h"
+
+#include "model/channeltable.h"
+
+namespace kanaleya {
+
+namespace {
+
+void appendEscaped(QString &line, const QString &cell)
+{
+    for (const QChar c : cell) {
+        switch (c.unicode()) {
+        case u'\\':
+            line += u"\\\\";
+            break;
+        case u'\t':
+            line += u"\\t";
+            break;
+        case u'\r':
+            line += u"\\r";
+            break;
+        case u'\n':
+            line += u"\\n";
+            break;
+        default:
+            line += c;
+        }
+    }
+}
+
+} // namespace
+
+void writeTsv(const TChannelTable &table, const std::function<void(const QByteArray &)> &sink)
+{
+    constexpr qsizetype flushSize = 1 << 20;
+    QByteArray buffer;
+    QString line;
+    for (int c = GridViewGroup; c < ColumnCount; ++c) {
+        if (c != GridViewGroup)
+            line += u'\t';
+        line += columnCaption(ColumnId(c));
+    }
+    buffer += line.toUtf8() + '\n';
+    for (int row = 0; row < table.ViewRowCount(); ++row) {
+        const int record = table.ViewRecordIndex(row);
+        line.clear();
+        for (int c = GridViewGroup; c < ColumnCount; ++c) {
+            if (c != GridViewGroup)
+                line += u'\t';
+            appendEscaped(line, table.GetValue(record, ColumnId(c)));
+        }
+        buffer += line.toUtf8() + '\n';
+        if (buffer.size() > flushSize) {
+            sink(buffer);
+            buffer.clear();
+        }
+    }
+    sink(buffer);
+}
+
+} // namespace kanaleya

@@ -1,0 +1,116 @@
+#include "model/rowstore.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace kanaleya;
+
+namespace {
+
+Row named(const QString &name)
+{
+    Row row;
+    row.setValue(GridViewName, name);
+    return row;
+}
+
+QStringList contents(const RowStore &store)
+{
+    QStringList names;
+    store.forEach([&](qsizetype, const Row &row) { names.append(row.value(GridViewName)); });
+    return names;
+}
+
+} // namespace
+
+// The chunked store against a plain list: random edits across chunk boundaries must agree, and copies
+// taken along the way must never see later edits.
+class TestRowStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void randomEditsAgreeWithAList()
+    {
+        QRandomGenerator random(12345);
+        RowStore store;
+        QStringList model;
+        QList<std::pair<RowStore, QStringList>> copies;
+        int next = 0;
+        for (int step = 0; step < 20000; ++step) {
+            const int op = int(random.bounded(100));
+            const auto size = int(model.size());
+            const QString name = QString::number(next++);
+            if (op < 40 || size == 0) {
+                store.append(named(name));
+                model.append(name);
+            } else if (op < 60) {
+                const int at = int(random.bounded(size + 1));
+                store.insert(at, named(name));
+                model.insert(at, name);
+            } else if (op < 70) {
+                const int at = int(random.bounded(size));
+                store.remove(at);
+                model.remove(at);
+            } else if (op < 90) {
+                const int at = int(random.bounded(size));
+                store.setValue(at, GridViewName, name);
+                model[at] = name;
+            } else if (op < 93) {
+                QList<qsizetype> doomed;
+                for (qsizetype i = 0; i < size; i += 1 + random.bounded(40))
+                    doomed.append(i);
+                store.removeSorted(doomed);
+                for (qsizetype k = doomed.size() - 1; k >= 0; --k)
+                    model.remove(doomed[k]);
+            } else if (op < 95) {
+                const int at = int(random.bounded(size + 1));
+                QList<Row> rows;
+                QStringList names;
+                for (int k = 0; k < 30; ++k) {
+                    names.append(name + u'.' + QString::number(k));
+                    rows.append(named(names.last()));
+                }
+                store.insert(at, rows);
+                for (int k = 0; k < 30; ++k)
+                    model.insert(at + k, names[k]);
+            } else {
+                copies.append({store, model});
+            }
+            QCOMPARE(store.size(), model.size());
+            if (!model.isEmpty()) {
+                const int probe = int(random.bounded(int(model.size())));
+                QCOMPARE(store.at(probe).value(GridViewName), model[probe]);
+            }
+        }
+        QCOMPARE(contents(store), model);
+        for (qsizetype i = 0; i < model.size(); ++i)
+            QCOMPARE(store.at(i).value(GridViewName), model[i]);
+        QVERIFY(copies.size() > 10);
+        for (const auto &[copy, names] : std::as_const(copies))
+            QCOMPARE(contents(copy), names);
+    }
+
+    // Equality and the hash depend on the rows alone, not on how the store happens to be chunked.
+    void equalityIgnoresChunking()
+    {
+        RowStore appended;
+        RowStore inserted;
+        for (int i = 0; i < 5000; ++i) {
+            appended.append(named(QString::number(i)));
+            inserted.insert(0, named(QString::number(4999 - i)));
+        }
+        QCOMPARE(appended.hash(), inserted.hash());
+        QVERIFY(appended == inserted);
+        inserted.setValue(2500, GridViewGroup, u"x"_s);
+        QVERIFY(appended != inserted);
+        inserted.setValue(2500, GridViewGroup, QString());
+        QVERIFY(appended == inserted);
+        inserted.remove(4999);
+        QVERIFY(appended != inserted);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowStore)
+#include "tst_rowstore.moc"
