@@ -1,5 +1,7 @@
 #include "cellcompare.h"
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace kanaleya {
@@ -8,10 +10,21 @@ namespace {
 
 constexpr qsizetype addressPartLimit = 255;
 
-QString padded(qint32 value, int digits)
+// Appends value in decimal with at least `digits` digits, the sign before the zeros (-5 gives -005).
+void appendPadded(QString &out, qint32 value, int digits)
 {
-    const QString magnitude = QString::number(qAbs(qint64(value))).rightJustified(digits, u'0');
-    return value < 0 ? u'-' + magnitude : magnitude;
+    char16_t buffer[12];
+    int n = 0;
+    auto magnitude = quint32(value < 0 ? -qint64(value) : qint64(value));
+    do {
+        buffer[11 - n++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    while (n < digits)
+        buffer[11 - n++] = u'0';
+    if (value < 0)
+        out += u'-';
+    out.append(reinterpret_cast<const QChar *>(buffer + 12 - n), n);
 }
 
 } // namespace
@@ -75,14 +88,16 @@ QString AddressSortKey(const QString &address)
     if (!readWholeNumber(portText, &port))
         return address;
 
-    QString key = prefix.toString();
+    QString key;
+    key.reserve(address.size() + 12);
+    key += prefix;
     key += u'/';
     int pieces = 0;
     for (qsizetype dot = host.indexOf(u'.'); dot >= 0; dot = host.indexOf(u'.')) {
         qint32 piece;
         if (!readWholeNumber(host.first(dot), &piece))
             return address;
-        key += padded(piece, 3);
+        appendPadded(key, piece, 3);
         key += u'.';
         host = host.sliced(dot + 1);
         ++pieces;
@@ -90,9 +105,9 @@ QString AddressSortKey(const QString &address)
     qint32 last;
     if (pieces != 3 || !readWholeNumber(host, &last))
         return address;
-    key += padded(last, 3);
+    appendPadded(key, last, 3);
     key += u':';
-    key += padded(port, 5);
+    appendPadded(key, port, 5);
     return key;
 }
 
@@ -106,7 +121,17 @@ int compareSortTexts(QStringView a, QStringView b)
     const qsizetype n = std::min(a.size(), b.size());
     const char16_t *pa = a.utf16();
     const char16_t *pb = b.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
+    // Sorted texts often share long beginnings ("udp:///239.", "http://iptv"): skip equal units four
+    // at a time before folding anything.
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 wa, wb;
+        std::memcpy(&wa, pa + i, sizeof wa);
+        std::memcpy(&wb, pb + i, sizeof wb);
+        if (wa != wb)
+            break;
+    }
+    for (; i < n; ++i) {
         if (pa[i] == pb[i])
             continue;
         const char16_t ua = foldLatinChar(pa[i]);

@@ -3,7 +3,6 @@
 #include "edit/cellcompare.h"
 
 #include <QDataStream>
-#include <QDateTime>
 #include <QIODevice>
 #include <QSet>
 
@@ -15,8 +14,6 @@ namespace kanaleya {
 namespace {
 
 constexpr quint8 viewSnapshotVersion = 1;
-constexpr quint32 identityBound = 2147483647u; // identities run from 0 to 2147483646
-
 // QString::number is general and several times slower; identities are drawn once per row read.
 QString decimalText(qint32 value)
 {
@@ -27,11 +24,6 @@ QString decimalText(qint32 value)
         value /= 10;
     } while (value > 0);
     return QString(reinterpret_cast<const QChar *>(digits + 10 - n), n);
-}
-
-quint32 clockSeed()
-{
-    return quint32(QDateTime::currentMSecsSinceEpoch()) ^ quint32(quintptr(&clockSeed));
 }
 
 } // namespace
@@ -71,7 +63,6 @@ private:
 
 TChannelTable::TChannelTable(QObject *parent)
     : QObject(parent)
-    , m_random(clockSeed())
 {
     for (int c = 0; c < ColumnCount; ++c) {
         ColumnLayout &layout = m_columns[size_t(c)];
@@ -89,23 +80,10 @@ TChannelTable::~TChannelTable() = default;
 QString TChannelTable::drawIdentity()
 {
     for (;;) {
-        const auto value = qint32(m_random.bounded(identityBound));
-        if (m_identities.insert(value))
+        const qint32 value = m_identities.next();
+        if (m_storedIdentities.isEmpty() || !m_storedIdentities.contains(value))
             return decimalText(value);
     }
-}
-
-void TChannelTable::adoptIdentity(const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (ok && value >= 0)
-        m_identities.insert(value);
-}
-
-void TChannelTable::reseedIdentities()
-{
-    m_random.seed(clockSeed());
 }
 
 int TChannelTable::appendRow(Row row)
@@ -221,8 +199,6 @@ void TChannelTable::ClearRecords()
     m_rows.clear();
     m_selected.clear();
     m_focusRecord = -1;
-    m_identities.clear();
-    ++m_identityEpoch;
     m_selectedCacheValid = false;
     notify(PendingData);
     invalidateView();
@@ -238,8 +214,12 @@ void TChannelTable::SetValue(int recordIndex, ColumnId column, const QString &te
     Q_ASSERT(recordIndex >= 0 && recordIndex < RecordCount());
     Batch batch(this);
     m_rows.setValue(recordIndex, column, text);
-    if (column == GridViewID)
-        adoptIdentity(text);
+    if (column == GridViewID) {
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (ok && value >= 0)
+            m_storedIdentities.insert(value);
+    }
     notify(PendingData);
     const bool affectsView = m_columns[column].sortOrder != SortOrder::None || m_filter.hidesRows();
     if (affectsView)
@@ -598,7 +578,6 @@ DataSnapshot TChannelTable::SaveData() const
 {
     DataSnapshot snapshot;
     snapshot.m_rows = m_rows;
-    snapshot.m_identityEpoch = m_identityEpoch;
     return snapshot;
 }
 
@@ -614,9 +593,6 @@ void TChannelTable::LoadData(const DataSnapshot &snapshot)
     const bool hadSelection = !selectedIds.isEmpty();
 
     m_rows = snapshot.m_rows;
-    if (snapshot.m_identityEpoch != m_identityEpoch) {
-        m_rows.forEach([this](qsizetype, const Row &row) { adoptIdentity(row.value(GridViewID)); });
-    }
     m_selected.assign(size_t(m_rows.size()), 0);
     m_focusRecord = -1;
     if (hadSelection || !focusId.isEmpty()) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "columns.h"
-#include "identityset.h"
+#include "identitysource.h"
 #include "rowstore.h"
 #include "tablefilter.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QRandomGenerator>
+#include <QSet>
 
 #include <array>
 #include <vector>
@@ -40,7 +40,6 @@ public:
 private:
     friend class TChannelTable;
     RowStore m_rows;
-    quint64 m_identityEpoch = 0;
     mutable size_t m_hash = 0;
     mutable bool m_hashValid = false;
 };
@@ -71,9 +70,6 @@ public:
     void insertRows(int recordIndex, QList<Row> rows);
     // Removes the listed records (any order, duplicates ignored) in one pass.
     void deleteRecords(QList<int> recordIndexes);
-
-    // Row identities: every row has a distinct one, drawn at random from 0 to 2147483646.
-    void reseedIdentities();
 
     // The view.
     int ViewRowCount() const;
@@ -181,7 +177,6 @@ private:
     void noteCellChange(int recordIndex);
     const std::vector<int> &selectedRecords() const;
     QString drawIdentity();
-    void adoptIdentity(const QString &text);
     void renumberSortIndexes();
     void recordsInserted(int recordIndex, int count);
     void recordsRemoved(const QList<int> &sortedIndexes);
@@ -197,9 +192,10 @@ private:
     TableFilter m_filter;
     bool m_editing = false;
 
-    IdentitySet m_identities; // every identity in use (and perhaps some no longer used)
-    quint64 m_identityEpoch = 1;
-    QRandomGenerator m_random;
+    // Every row has a distinct identity from 0 to 2147483646: drawn ones never repeat, and numbers that
+    // callers stored themselves are kept out of later draws.
+    IdentitySource m_identities;
+    QSet<qint32> m_storedIdentities;
 
     int m_updateDepth = 0;
     quint32 m_pending = 0;

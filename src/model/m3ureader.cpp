@@ -334,7 +334,6 @@ std::optional<FileError> ImportPlaylist(TChannelTable &table, const QString &fil
                                         const ChannelRewriter *rewriter)
 {
     table.BeginUpdate();
-    table.reseedIdentities();
     if (!add) {
         table.setFilterActive(false);
         table.clearFilter();

@@ -1,0 +1,160 @@
+#include "channelsets.h"
+
+#include "model/textfile.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kanaleya {
+
+namespace {
+
+// Every character up to U+0020 counts as blank, control characters included and U+00A0 not.
+QStringView trimmed(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// The trimmed piece before the first bar of rest, which becomes the trimmed text after that bar.
+std::optional<QStringView> cutField(QStringView &rest)
+{
+    const qsizetype bar = rest.indexOf(u'|');
+    if (bar < 0)
+        return std::nullopt;
+    const QStringView piece = trimmed(rest.first(bar));
+    rest = trimmed(rest.sliced(bar + 1));
+    return piece;
+}
+
+// Every comma closes an alias, even an empty one; only the text after the last comma must be non-empty.
+QStringList splitAliases(QStringView text)
+{
+    const QString lower = text.toString().toLower();
+    QStringList aliases;
+    QStringView rest(lower);
+    for (qsizetype comma = rest.indexOf(u','); comma >= 0; comma = rest.indexOf(u',')) {
+        aliases.append(trimmed(rest.first(comma)).toString());
+        rest = rest.sliced(comma + 1);
+    }
+    if (const QStringView last = trimmed(rest); !last.isEmpty())
+        aliases.append(last.toString());
+    return aliases;
+}
+
+// The optional fields fill group, logo and tvg from the left, and the last field is always chnum, so
+// "name|aliases|x" puts x into chnum. std::nullopt when the line has fewer than two bars.
+std::optional<TChannelRec> parseLine(QStringView line)
+{
+    QStringView rest = line;
+    const std::optional<QStringView> name = cutField(rest);
+    if (!name)
+        return std::nullopt;
+    const std::optional<QStringView> aliases = cutField(rest);
+    if (!aliases)
+        return std::nullopt;
+    TChannelRec entry;
+    entry.name = name->toString();
+    entry.aliases = splitAliases(*aliases);
+    for (QString *field : { &entry.group, &entry.logo, &entry.tvg }) {
+        const std::optional<QStringView> piece = cutField(rest);
+        if (!piece)
+            break;
+        *field = piece->toString();
+    }
+    entry.chnum = rest.toString();
+    return entry;
+}
+
+// Russian alphabetical order whatever the system's locale, so that Ё follows Е rather than Я; letter
+// case is ignored, and names equal in that order fall back to character codes to keep one fixed result.
+void sortNames(QStringList &names)
+{
+    QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+}
+
+} // namespace
+
+ChannelSetsLoadResult ChannelSets::LoadChannelSets(const QString &fileName)
+{
+    *this = ChannelSets();
+    ChannelSetsLoadResult result;
+    if (!QFileInfo::exists(fileName))
+        return result;
+    QStringList lines;
+    if (std::optional<FileError> error = LoadTextFile(fileName, &lines, std::nullopt)) {
+        result.error = std::move(error);
+        return result;
+    }
+    for (const QString &text : std::as_const(lines)) {
+        const QStringView line = trimmed(text);
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (std::optional<TChannelRec> entry = parseLine(line))
+            append(std::move(*entry));
+        else
+            result.badLines.append(line.toString());
+    }
+    sortNames(m_sortedNames);
+    return result;
+}
+
+void ChannelSets::append(TChannelRec entry)
+{
+    const qsizetype index = m_entries.size();
+    // Entries arrive in file order, so keeping the first index per key answers as a scan from the top.
+    const auto claim = [this, index](const QString &key) {
+        if (!m_firstMatch.contains(key))
+            m_firstMatch.insert(key, index);
+    };
+    const QString lowerName = entry.name.toLower();
+    claim(lowerName);
+    for (const QString &alias : std::as_const(entry.aliases))
+        claim(alias);
+    m_lowerNames.insert(lowerName);
+    m_sortedNames.append(entry.name);
+    m_entries.append(std::move(entry));
+}
+
+PChannelRec ChannelSets::FindChannel(const QString &name) const
+{
+    const auto found = m_firstMatch.constFind(name.toLower());
+    return found == m_firstMatch.cend() ? nullptr : &m_entries.at(*found);
+}
+
+QString badChannelLineWarning(const QString &line)
+{
+    return u"Строка настроек каналов:\r\n"_s + line + u"\r\n"_s
+        + u"имеет некорректный формат и будет пропущена..."_s;
+}
+
+QString channelSetsFileName(const QString &executableDir, const QString &configDir)
+{
+    const QString fileName = u"channels.dat"_s;
+    const QString beside = QDir(executableDir).filePath(fileName);
+    return QFileInfo::exists(beside) ? beside : QDir(configDir).filePath(fileName);
+}
+
+QString channelSetsFileName(const QString &executableDir)
+{
+    return channelSetsFileName(
+        executableDir, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+} // namespace kanaleya
