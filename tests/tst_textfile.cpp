@@ -8,6 +8,7 @@ using namespace Qt::StringLiterals;
 using namespace kanaleya;
 
 Q_DECLARE_METATYPE(std::optional<TextEncoding>)
+Q_DECLARE_METATYPE(TextEncoding)
 
 namespace {
 
@@ -181,6 +182,32 @@ private Q_SLOTS:
         QVERIFY(!LoadTextFile(writeFile(bytes), &read, std::nullopt));
         const qsizetype nul = bytes.indexOf('\0');
         QCOMPARE(read.value(0), *decodeText(nul < 0 ? bytes : bytes.first(nul), TextEncoding::Ansi));
+    }
+
+    void encodeRoundTrip_data()
+    {
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decoded");
+        QTest::addColumn<int>("lost");
+        const QString text = u"Канал #1 «Ёж»"_s;
+        QTest::newRow("utf-8") << TextEncoding::Utf8 << text << text << 0;
+        QTest::newRow("utf-16le") << TextEncoding::Utf16LE << text << text << 0;
+        QTest::newRow("utf-16be") << TextEncoding::Utf16BE << text << text << 0;
+        QTest::newRow("utf-7 ends inside a base64 run") << TextEncoding::Utf7 << u"Ёж"_s << u"Ёж"_s << 0;
+        QTest::newRow("utf-7") << TextEncoding::Utf7 << text << text << 0;
+        QTest::newRow("ansi") << TextEncoding::Ansi << text + u"😀€"_s << text + u"?€"_s << 1;
+        QTest::newRow("ascii") << TextEncoding::Ascii << text << u"????? #1 ????"_s << 9;
+    }
+
+    void encodeRoundTrip()
+    {
+        QFETCH(TextEncoding, encoding);
+        QFETCH(QString, text);
+        QFETCH(QString, decoded);
+        QFETCH(int, lost);
+        QCOMPARE(*decodeText(encodeText(text, encoding), encoding), decoded);
+        QCOMPARE(countUnencodable(text, encoding), lost);
     }
 
     void missingFile()

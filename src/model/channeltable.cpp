@@ -191,6 +191,8 @@ void TChannelTable::recordsRemoved(const QList<int> &sortedIndexes)
 
 void TChannelTable::ClearRecords()
 {
+    if (m_rows.isEmpty())
+        return;
     Batch batch(this);
     if (std::find(m_selected.begin(), m_selected.end(), 1) != m_selected.end())
         notify(PendingSelection);

@@ -1,7 +1,7 @@
 #include "textcodec.h"
 
-#include <QHash>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QStringEncoder>
 
 #include <array>
@@ -30,10 +30,11 @@ public:
             const QString decoded = m_valid ? decoder.decode(QByteArrayView(&byte, 1)) : QString();
             m_toUnicode[size_t(b)] = decoded.size() == 1 ? decoded[0].unicode() : replacementChar;
         }
+        m_fromUnicode.fill(noByte);
         for (int b = 255; b >= 0; --b) {
             const char16_t c = m_toUnicode[size_t(b)];
             if (c != replacementChar)
-                m_fromUnicode.insert(c, uchar(b));
+                m_fromUnicode[c] = quint16(b);
         }
     }
 
@@ -56,13 +57,8 @@ public:
         qsizetype missing = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
-            if (c < 0x80 && m_toUnicode[c] == c) {
-                bytes.append(char(c));
-                continue;
-            }
-            const auto it = m_fromUnicode.constFind(c);
-            if (it != m_fromUnicode.constEnd()) {
-                bytes.append(char(it.value()));
+            if (const quint16 byte = m_fromUnicode[c]; byte != noByte) {
+                bytes.append(char(byte));
                 continue;
             }
             if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
@@ -76,8 +72,9 @@ public:
     }
 
 private:
+    static constexpr quint16 noByte = 0xFFFF;
     std::array<char16_t, 256> m_toUnicode{};
-    QHash<char16_t, uchar> m_fromUnicode;
+    std::array<quint16, 65536> m_fromUnicode{}; // a UTF-16 unit's byte, or noByte
     bool m_valid = false;
 };
 
@@ -170,8 +167,12 @@ QByteArray encodeText(QStringView text, TextEncoding encoding)
     case TextEncoding::Ascii:
         return asciiCodec().encode(text, nullptr);
     case TextEncoding::Utf7: {
-        QStringEncoder encoder(utf7Name, QStringConverter::Flag::Stateless);
-        return encoder.encode(text);
+        // Qt does not flush the converter at the end of a stateless call, so text ending inside a
+        // base64 run would lose its last bits; a final LF closes the run and is dropped again.
+        QStringEncoder encoder(utf7Name);
+        QByteArray bytes = encoder.encode(text.toString() + u'\n');
+        bytes.chop(1);
+        return bytes;
     }
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:

@@ -1,11 +1,11 @@
 #include "channelsets.h"
 
+#include "edit/listorder.h"
+#include "model/blanks.h"
 #include "model/textfile.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -15,26 +15,14 @@ namespace kanaleya {
 
 namespace {
 
-// Every character up to U+0020 counts as blank, control characters included and U+00A0 not.
-QStringView trimmed(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 // The trimmed piece before the first bar of rest, which becomes the trimmed text after that bar.
 std::optional<QStringView> cutField(QStringView &rest)
 {
     const qsizetype bar = rest.indexOf(u'|');
     if (bar < 0)
         return std::nullopt;
-    const QStringView piece = trimmed(rest.first(bar));
-    rest = trimmed(rest.sliced(bar + 1));
+    const QStringView piece = trimBlanks(rest.first(bar));
+    rest = trimBlanks(rest.sliced(bar + 1));
     return piece;
 }
 
@@ -45,10 +33,10 @@ QStringList splitAliases(QStringView text)
     QStringList aliases;
     QStringView rest(lower);
     for (qsizetype comma = rest.indexOf(u','); comma >= 0; comma = rest.indexOf(u',')) {
-        aliases.append(trimmed(rest.first(comma)).toString());
+        aliases.append(trimBlanks(rest.first(comma)).toString());
         rest = rest.sliced(comma + 1);
     }
-    if (const QStringView last = trimmed(rest); !last.isEmpty())
+    if (const QStringView last = trimBlanks(rest); !last.isEmpty())
         aliases.append(last.toString());
     return aliases;
 }
@@ -77,18 +65,6 @@ std::optional<TChannelRec> parseLine(QStringView line)
     return entry;
 }
 
-// Russian alphabetical order whatever the system's locale, so that Ё follows Е rather than Я; letter
-// case is ignored, and names equal in that order fall back to character codes to keep one fixed result.
-void sortNames(QStringList &names)
-{
-    QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
-        const int order = collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
-    });
-}
-
 } // namespace
 
 ChannelSetsLoadResult ChannelSets::LoadChannelSets(const QString &fileName)
@@ -103,7 +79,7 @@ ChannelSetsLoadResult ChannelSets::LoadChannelSets(const QString &fileName)
         return result;
     }
     for (const QString &text : std::as_const(lines)) {
-        const QStringView line = trimmed(text);
+        const QStringView line = trimBlanks(text);
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (std::optional<TChannelRec> entry = parseLine(line))
@@ -111,7 +87,7 @@ ChannelSetsLoadResult ChannelSets::LoadChannelSets(const QString &fileName)
         else
             result.badLines.append(line.toString());
     }
-    sortNames(m_sortedNames);
+    sortForLists(m_sortedNames);
     return result;
 }
 

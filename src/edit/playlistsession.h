@@ -1,0 +1,99 @@
+#pragma once
+
+#include "edit/undohistory.h"
+#include "model/channeltable.h"
+#include "model/exportoptions.h"
+#include "model/fileerror.h"
+#include "model/importoptions.h"
+#include "model/textcodec.h"
+#include "reflist/channelsets.h"
+#include "reflist/channelsetsrewriter.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+namespace kanaleya {
+
+class Prompts;
+
+// The list being edited and everything that belongs to it: the table, its undo history, the reference
+// list, the modified flag, the current file name and the group column's choices. Every command of the
+// program runs here; the main window and kanaleya-cli only gather what the user chose and show results.
+// Questions go through Prompts.
+class PlaylistSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PlaylistSession(Prompts &prompts, QObject *parent = nullptr);
+    ~PlaylistSession() override;
+
+    TChannelTable &table() { return m_table; }
+    const TChannelTable &table() const { return m_table; }
+    UndoHistory &history() { return m_history; }
+    const UndoHistory &history() const { return m_history; }
+    const ChannelSets &channelSets() const { return m_channelSets; }
+    Prompts &prompts() { return m_prompts; }
+
+    // Reads channels.dat: one warning per malformed line, one for a file that exists but cannot be read.
+    void loadReferenceList(const QString &fileName);
+
+    // The list has unsaved changes (data or sorting changed since it was opened or saved).
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified);
+    // The file Save writes to; empty for a new list.
+    const QString &fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName);
+
+    // The open command after its dialogs: replaces the list, makes the file the current one, clears the
+    // modified flag and the history and records data, view and filter as the base. A file that cannot be
+    // read is returned; the table has been emptied then, and nothing else changes.
+    std::optional<FileError> openPlaylist(const QString &fileName, std::optional<TextEncoding> encoding,
+                                          const TImportOptions &options);
+    // The add command after its dialogs: appends, and records one data snapshot.
+    std::optional<FileError> addPlaylist(const QString &fileName, std::optional<TextEncoding> encoding,
+                                         const TImportOptions &options);
+    // Empties the history and records view, filter and data: the base after start-up.
+    void recordBase();
+    // Starts a new list: no filter, no rows (the sorting stays), no file name, an empty history.
+    void newList();
+    // Writes the visible rows; a successful write clears the modified flag.
+    std::optional<FileError> save(const QString &fileName, const TExportOptions &options, TextEncoding encoding);
+
+    // Removes every row whose address repeats an earlier one's, after asking; returns how many went.
+    // recordUndo = false is the import form: the caller holds the batch and records the snapshot.
+    int DeleteDuplicates(bool recordUndo);
+
+    void undo();
+    void redo();
+
+    // The group column's choices: the empty text and every group of the list, kept sorted.
+    const QStringList &groupChoices() const { return m_groupChoices; }
+    void UpdateGroupList();
+    // A group the user typed joins the choices unless one equal to it, letter case ignored, is there.
+    void addGroupChoice(const QString &group);
+
+Q_SIGNALS:
+    // Counts, selection or history changed: the shell refreshes its status bar and command states.
+    void statusChanged();
+    void modifiedChanged(bool modified);
+    void fileNameChanged(const QString &fileName);
+    void groupChoicesChanged();
+
+private:
+    std::optional<FileError> import(const QString &fileName, bool add, std::optional<TextEncoding> encoding,
+                                    const TImportOptions &options);
+
+    Prompts &m_prompts;
+    TChannelTable m_table;
+    UndoHistory m_history;
+    ChannelSets m_channelSets;
+    ChannelSetsRewriter m_rewriter;
+    bool m_modified = false;
+    QString m_fileName;
+    QStringList m_groupChoices;
+};
+
+} // namespace kanaleya

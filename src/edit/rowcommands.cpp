@@ -1,0 +1,55 @@
+#include "rowcommands.h"
+
+#include "edit/listorder.h"
+#include "model/blanks.h"
+#include "model/channeltable.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace kanaleya {
+
+QList<int> findDuplicateRecords(const TChannelTable &table)
+{
+    QList<int> duplicates;
+    QSet<QString> seen;
+    seen.reserve(table.RecordCount());
+    for (int record = 0; record < table.RecordCount(); ++record) {
+        const QStringView address = trimBlanks(table.GetValue(record, GridViewAddr));
+        if (address.isEmpty())
+            continue;
+        const QString key = address.toString().toLower();
+        if (seen.contains(key))
+            duplicates.append(record);
+        else
+            seen.insert(key);
+    }
+    return duplicates;
+}
+
+QStringList collectGroups(const TChannelTable &table)
+{
+    QSet<QString> distinct;
+    for (int record = 0; record < table.RecordCount(); ++record) {
+        const QString &group = table.GetValue(record, GridViewGroup);
+        if (!trimBlanks(group).isEmpty())
+            distinct.insert(group);
+    }
+    QStringList groups(distinct.begin(), distinct.end());
+    sortForLists(groups);
+    return groups;
+}
+
+QString duplicatesQuestion()
+{
+    return u"Обнаружены каналы с совпадающими адресами.\r\nХотите удалить дубликаты?\r\n"
+           u"(будет удалено второе и последующие вхождения)"_s;
+}
+
+QString duplicatesDeletedMessage(int count)
+{
+    return u"Удалено дублей: "_s + QString::number(count);
+}
+
+} // namespace kanaleya

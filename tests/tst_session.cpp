@@ -1,0 +1,235 @@
+#include "edit/playlistsession.h"
+#include "support/scriptedprompts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace kanaleya;
+
+namespace {
+
+QStringList names(const TChannelTable &table)
+{
+    QStringList shown;
+    for (int r = 0; r < table.ViewRowCount(); ++r)
+        shown.append(table.GetValue(table.ViewRecordIndex(r), GridViewName));
+    return shown;
+}
+
+QString kinds(const UndoHistory &history)
+{
+    QString text;
+    for (qsizetype i = 0; i < history.undoStates().size(); ++i) {
+        const char *letters = "-DVF";
+        text += QLatin1Char(letters[history.undoStates()[i].kind]);
+        if (i == history.undoIndex())
+            text += u'*';
+    }
+    return text;
+}
+
+TImportOptions withoutDuplicateCheck()
+{
+    TImportOptions options;
+    options.impChkDup = false;
+    return options;
+}
+
+} // namespace
+
+class TestSession : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    QString writeFile(const QByteArray &bytes, const QString &suffix = u".m3u"_s)
+    {
+        const QString name = m_dir.filePath(u"s%1"_s.arg(++m_files) + suffix);
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write fixture");
+        return name;
+    }
+
+    const QByteArray abc = "#EXTINF:-1 group-title=\"G\",A\nhttp://x/a\n#EXTINF:-1,B\nhttp://x/b\n"
+                           "#EXTINF:-1 group-title=\"g\",C\nhttp://x/c\n";
+
+private Q_SLOTS:
+    void openRecordsTheBase()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        const QString file = writeFile(abc);
+        QVERIFY(!session.openPlaylist(file, std::nullopt, TImportOptions()));
+        QCOMPARE(names(session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(session.fileName(), file);
+        QVERIFY(!session.isModified());
+        QCOMPARE(kinds(session.history()), u"DVF*"_s);
+        QVERIFY(!session.history().canUndo());
+        QCOMPARE(session.groupChoices(), (QStringList{QString(), u"G"_s, u"g"_s}));
+        QVERIFY2(prompts.isSatisfied(), qPrintable(prompts.problems()));
+    }
+
+    // One edit after opening is one undo step; adding is another, and marks the list modified.
+    void editAddUndoRedo()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        QVERIFY(!session.openPlaylist(writeFile(abc), std::nullopt, TImportOptions()));
+        session.table().SetValue(0, GridViewName, u"A2"_s);
+        QVERIFY(session.isModified());
+        QVERIFY(!session.addPlaylist(writeFile("#EXTINF:-1,D\nhttp://x/d\n"), std::nullopt, TImportOptions()));
+        QCOMPARE(names(session.table()), (QStringList{u"A2"_s, u"B"_s, u"C"_s, u"D"_s}));
+        QCOMPARE(kinds(session.history()), u"DVFDD*"_s);
+        session.undo();
+        QCOMPARE(names(session.table()), (QStringList{u"A2"_s, u"B"_s, u"C"_s}));
+        session.undo();
+        QCOMPARE(names(session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QVERIFY(!session.history().canUndo());
+        session.redo();
+        session.redo();
+        QCOMPARE(names(session.table()).size(), 4);
+        QVERIFY(!session.history().canRedo());
+    }
+
+    // Open empties the table before reading; when the file cannot be read nothing else changes.
+    void openFailure()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        const QString file = writeFile(abc);
+        QVERIFY(!session.openPlaylist(file, std::nullopt, TImportOptions()));
+        const auto error = session.openPlaylist(m_dir.filePath(u"gone.m3u"_s), std::nullopt, TImportOptions());
+        QVERIFY(error);
+        QCOMPARE(session.table().RecordCount(), 0);
+        QCOMPARE(session.fileName(), file);
+        QVERIFY(session.isModified());
+        QCOMPARE(kinds(session.history()), u"DVF*"_s);
+    }
+
+    void duplicatesAfterImport_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("yes") << true << QStringList{u"A"_s, u"C"_s};
+        QTest::newRow("no") << false << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
+    }
+
+    // The import form asks, reports, and leaves the history to the import: the base is the result.
+    void duplicatesAfterImport()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(QStringList, names);
+        ScriptedPrompts prompts;
+        prompts.expect(u"Обнаружены каналы с совпадающими адресами."_s,
+                       confirm ? Prompts::Answer::Yes : Prompts::Answer::No);
+        if (confirm)
+            prompts.expect(u"Удалено дублей: 2"_s);
+        PlaylistSession session(prompts);
+        const QByteArray playlist = "#EXTINF:-1,A\nhttp://x/1\n#EXTINF:-1,B\nHTTP://X/1\n"
+                                    "#EXTINF:-1,C\nhttp://x/3\n#EXTINF:-1,D\nhttp://x/1\n";
+        QVERIFY(!session.openPlaylist(writeFile(playlist), std::nullopt, TImportOptions()));
+        QCOMPARE(::names(session.table()), names);
+        QCOMPARE(kinds(session.history()), u"DVF*"_s);
+        QVERIFY(!session.isModified());
+        QVERIFY2(prompts.isSatisfied(), qPrintable(prompts.problems()));
+    }
+
+    // The menu form is one undo step; blanks and letter case only form the key, and empty addresses
+    // never repeat.
+    void duplicatesFromTheMenu()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        QVERIFY(!session.openPlaylist(writeFile(abc), std::nullopt, withoutDuplicateCheck()));
+        TChannelTable &table = session.table();
+        table.BeginUpdate();
+        table.SetValue(0, GridViewAddr, u" rtp://239.0.0.1:1234 "_s);
+        table.SetValue(1, GridViewAddr, u"RTP://239.0.0.1:1234"_s);
+        table.SetValue(2, GridViewAddr, u"rtp://239.0.0.1:1234"_s);
+        table.SetValue(table.AppendRecord(), GridViewAddr, u"  "_s);
+        table.AppendRecord();
+        table.EndUpdate();
+        QCOMPARE(kinds(session.history()), u"DVFD*"_s);
+
+        prompts.expect(u"Хотите удалить дубликаты?"_s, Prompts::Answer::Yes);
+        prompts.expect(u"Удалено дублей: 2"_s);
+        QCOMPARE(session.DeleteDuplicates(true), 2);
+        QCOMPARE(table.RecordCount(), 3);
+        QCOMPARE(table.GetValue(0, GridViewAddr), u" rtp://239.0.0.1:1234 "_s);
+        QCOMPARE(kinds(session.history()), u"DVFDD*"_s);
+
+        QCOMPARE(session.DeleteDuplicates(true), 0); // none left: no question, nothing recorded
+        QCOMPARE(kinds(session.history()), u"DVFDD*"_s);
+        session.undo();
+        QCOMPARE(table.RecordCount(), 5);
+        table.SetValue(0, GridViewName, u"edited"_s); // the flag was lowered again
+        QCOMPARE(kinds(session.history()), u"DVFDD*"_s);
+        QVERIFY2(prompts.isSatisfied(), qPrintable(prompts.problems()));
+    }
+
+    // Malformed lines of the reference list are reported one by one; the list rewrites what is read.
+    void referenceList()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(u"Строка настроек каналов:\r\nбез черты\r\nимеет некорректный формат"_s);
+        prompts.expect(u"Строка настроек каналов:\r\nодна|черта\r\n"_s);
+        PlaylistSession session(prompts);
+        session.loadReferenceList(
+            writeFile("без черты\nПервый канал|первый,1tv|Эфир|l.png|perviy|1\nодна|черта\n"_ba, u".dat"_s));
+        QVERIFY2(prompts.isSatisfied(), qPrintable(prompts.problems()));
+        QCOMPARE(session.channelSets().chSets().size(), 1);
+
+        QVERIFY(!session.openPlaylist(writeFile("#EXTINF:-1,1TV\nhttp://x/1\n"), std::nullopt, TImportOptions()));
+        const TChannelTable &table = session.table();
+        QCOMPARE(table.GetValue(0, GridViewName), u"Первый канал"_s);
+        QCOMPARE(table.GetValue(0, GridViewGroup), u"Эфир"_s);
+        QCOMPARE(table.GetValue(0, GridViewTvNum), u"1"_s);
+    }
+
+    void newListKeepsSortingAndCountsAsAChange_data()
+    {
+        QTest::addColumn<bool>("hadRows");
+        QTest::newRow("with rows") << true;
+        QTest::newRow("empty") << false;
+    }
+
+    void newListKeepsSortingAndCountsAsAChange()
+    {
+        QFETCH(bool, hadRows);
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        QVERIFY(!session.openPlaylist(writeFile(hadRows ? abc : QByteArray()), std::nullopt, TImportOptions()));
+        session.table().setSortOrder(GridViewName, SortOrder::Descending);
+        session.table().setFilterActive(true);
+        session.setModified(false);
+        session.newList();
+        QCOMPARE(session.table().RecordCount(), 0);
+        QVERIFY(!session.table().isFilterActive());
+        QVERIFY(session.table().isSorted());
+        QCOMPARE(session.fileName(), QString());
+        QCOMPARE(session.isModified(), hadRows);
+        QCOMPARE(session.history().undoIndex(), -1);
+    }
+
+    void groupChoices()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        QVERIFY(!session.openPlaylist(writeFile(abc), std::nullopt, TImportOptions()));
+        session.addGroupChoice(u"Ёлки"_s);
+        session.addGroupChoice(u"ёлки"_s); // equal without regard to case
+        session.addGroupChoice(u"Абв"_s);
+        QCOMPARE(session.groupChoices(), (QStringList{QString(), u"Абв"_s, u"Ёлки"_s, u"G"_s, u"g"_s}));
+        session.UpdateGroupList();
+        QCOMPARE(session.groupChoices(), (QStringList{QString(), u"G"_s, u"g"_s}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
