@@ -1,11 +1,15 @@
 #pragma once
 
+#include "model/channeltable.h"
+#include "model/exportoptions.h"
 #include "model/importoptions.h"
 #include "model/textcodec.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace kanaleya {
 
@@ -14,6 +18,12 @@ struct CliOptions
     std::optional<TextEncoding> encoding; // std::nullopt: detect
     TImportOptions import;
     QStringList playlists;
+    QString referenceFile;
+    bool dedupe = false;
+    QList<std::pair<ColumnId, SortOrder>> sort;
+    QString outputFile; // empty: print the table as text
+    TextEncoding outputEncoding = TextEncoding::Utf8;
+    TExportOptions exportOptions;
     bool help = false;
 };
 

@@ -1,9 +1,11 @@
 #include "clioptions.h"
+#include "cliprompts.h"
 #include "tsvtable.h"
-#include "model/channeltable.h"
-#include "model/m3ureader.h"
+#include "edit/playlistsession.h"
+#include "model/m3uwriter.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -19,6 +21,62 @@ void printError(const QString &message)
 {
     const QByteArray bytes = (u"kanaleya-cli: "_s + message + u'\n').toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+// A reference list named on the command line must exist: the program treats a missing channels.dat as
+// empty, but a script that names one means it.
+std::optional<FileError> checkReadable(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileError{fileName, file.errorString()};
+    return std::nullopt;
+}
+
+int run(const CliOptions &options)
+{
+    CliPrompts prompts(printError);
+    PlaylistSession session(prompts);
+    if (!options.referenceFile.isEmpty()) {
+        if (const auto error = checkReadable(options.referenceFile)) {
+            printError(error->readMessage());
+            return 1;
+        }
+        session.loadReferenceList(options.referenceFile);
+    }
+
+    TChannelTable &table = session.table();
+    table.BeginUpdate();
+    std::optional<FileError> error;
+    for (qsizetype i = 0; i < options.playlists.size() && !error; ++i) {
+        error = i == 0 ? session.openPlaylist(options.playlists[i], options.encoding, options.import)
+                       : session.addPlaylist(options.playlists[i], options.encoding, options.import);
+    }
+    if (!error && options.dedupe)
+        session.DeleteDuplicates(false);
+    for (const auto &[column, order] : options.sort)
+        table.setSortOrder(column, order);
+    table.EndUpdate();
+    if (error) {
+        printError(error->readMessage());
+        return 1;
+    }
+
+    if (options.outputFile.isEmpty()) {
+        writeTsv(table, [](const QByteArray &bytes) { std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout); });
+        return 0;
+    }
+    const EncodingLoss loss = countEncodingLoss(table, options.exportOptions, options.outputEncoding);
+    if (loss.characters > 0) {
+        printError(u"выбранная кодировка не может передать символов: %1 (записей: %2); "
+                   u"они записаны знаком «?»"_s.arg(loss.characters)
+                       .arg(loss.rows));
+    }
+    if (const auto writeError = session.save(options.outputFile, options.exportOptions, options.outputEncoding)) {
+        printError(writeError->writeMessage());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -41,18 +99,5 @@ int main(int argc, char *argv[])
         std::fputs(cliUsage().toUtf8().constData(), stderr);
         return 2;
     }
-    const CliOptions &options = parsed.options;
-
-    TChannelTable table;
-    table.BeginUpdate();
-    std::optional<FileError> error;
-    for (qsizetype i = 0; i < options.playlists.size() && !error; ++i)
-        error = ImportPlaylist(table, options.playlists[i], i > 0, options.encoding, options.import);
-    table.EndUpdate();
-    if (error) {
-        printError(error->readMessage());
-        return 1;
-    }
-    writeTsv(table, [](const QByteArray &bytes) { std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout); });
-    return 0;
+    return run(parsed.options);
 }

@@ -1,10 +1,10 @@
 #include "m3uwriter.h"
 
+#include "blanks.h"
 #include "channeltable.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringEncoder>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -14,17 +14,6 @@ namespace kanaleya {
 namespace {
 
 constexpr QStringView lineEnd = u"\r\n";
-
-QStringView trimmedValue(const QString &text)
-{
-    const QChar *begin = text.constBegin();
-    const QChar *end = text.constEnd();
-    while (begin < end && begin->unicode() <= 0x20)
-        ++begin;
-    while (end > begin && (end - 1)->unicode() <= 0x20)
-        --end;
-    return QStringView(begin, end);
-}
 
 // Appends the lines of rows; the export options are resolved once, not per row.
 class LineBuilder
@@ -74,7 +63,7 @@ public:
     {
         out += u"#EXTINF:-1";
         for (const Attribute &attribute : m_attributes) {
-            const QStringView value = trimmedValue(table.GetValue(record, attribute.column));
+            const QStringView value = trimBlanks(table.GetValue(record, attribute.column));
             if (value.isEmpty() && !m_writeEmpty)
                 continue;
             out += attribute.opening;
@@ -106,7 +95,7 @@ private:
 
     void appendOptionalLine(QString &out, QStringView tag, const QString &cell) const
     {
-        const QStringView value = trimmedValue(cell);
+        const QStringView value = trimBlanks(cell);
         if (value.isEmpty() && !m_writeEmpty)
             return;
         out += tag;
@@ -168,30 +157,6 @@ private:
     bool m_headerDone = false;
     QString m_text;
     std::vector<qsizetype> m_rowStarts;
-};
-
-// UTF-7 keeps state from one block to the next, so the whole file goes through one converter. The other
-// encodings need none: every block ends with a whole line.
-class BlockEncoder
-{
-public:
-    explicit BlockEncoder(TextEncoding encoding)
-        : m_encoding(encoding)
-    {
-        if (encoding == TextEncoding::Utf7)
-            m_utf7.emplace("UTF-7");
-    }
-
-    QByteArray encode(QStringView text)
-    {
-        if (m_utf7)
-            return m_utf7->encode(text);
-        return encodeText(text, m_encoding);
-    }
-
-private:
-    TextEncoding m_encoding;
-    std::optional<QStringEncoder> m_utf7;
 };
 
 // Writing through the folder would replace a write-protected file; refuse it as writing in place does.
@@ -277,10 +242,10 @@ std::optional<FileError> WritePlaylist(
         return FileError { fileName, file.errorString() };
     const QByteArrayView mark = byteOrderMark(encoding);
     bool written = file.write(mark.data(), mark.size()) == mark.size();
-    BlockEncoder encoder(encoding);
+    // Every block ends with a whole line, so blocks encode alone, UTF-7 included.
     BlockBuilder blocks(table, options);
     while (written && blocks.next()) {
-        const QByteArray bytes = encoder.encode(blocks.text());
+        const QByteArray bytes = encodeText(blocks.text(), encoding);
         written = file.write(bytes) == bytes.size();
     }
     if (!written || !file.commit())
