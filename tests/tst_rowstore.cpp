@@ -92,7 +92,7 @@ private Q_SLOTS:
             QCOMPARE(contents(copy), names);
     }
 
-    // Equality and the hash depend on the rows alone, not on how the store happens to be chunked.
+    // Equality depends on the rows alone, not on how the stores happen to be chunked.
     void equalityIgnoresChunking()
     {
         RowStore appended;
@@ -101,7 +101,6 @@ private Q_SLOTS:
             appended.append(named(QString::number(i)));
             inserted.insert(0, named(QString::number(4999 - i)));
         }
-        QCOMPARE(appended.hash(), inserted.hash());
         QVERIFY(appended == inserted);
         inserted.setValue(2500, GridViewGroup, u"x"_s);
         QVERIFY(appended != inserted);

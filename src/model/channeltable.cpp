@@ -28,22 +28,6 @@ QString decimalText(qint32 value)
 
 } // namespace
 
-size_t DataSnapshot::hash() const
-{
-    if (!m_hashValid) {
-        m_hash = m_rows.hash();
-        m_hashValid = true;
-    }
-    return m_hash;
-}
-
-bool operator==(const DataSnapshot &a, const DataSnapshot &b)
-{
-    if (a.m_rows.size() != b.m_rows.size() || a.hash() != b.hash())
-        return false;
-    return a.m_rows == b.m_rows;
-}
-
 // Every public change runs inside one, so that a change outside any batch is announced at once.
 class TChannelTable::Batch
 {

@@ -28,20 +28,17 @@ struct ColumnLayout
 };
 
 // All records with all cells, as an undo snapshot. It shares its rows with the table and with other
-// snapshots; equal data gives equal snapshots, and comparing them checks a hash before any cell.
+// snapshots; equal data gives equal snapshots, and comparing them skips what they share.
 class DataSnapshot
 {
 public:
     DataSnapshot() = default;
     qsizetype recordCount() const { return m_rows.size(); }
-    size_t hash() const;
-    friend bool operator==(const DataSnapshot &a, const DataSnapshot &b);
+    friend bool operator==(const DataSnapshot &a, const DataSnapshot &b) { return a.m_rows == b.m_rows; }
 
 private:
     friend class TChannelTable;
     RowStore m_rows;
-    mutable size_t m_hash = 0;
-    mutable bool m_hashValid = false;
 };
 
 // The table of channels and its view (filter, sorting, column layout, selection and focus).

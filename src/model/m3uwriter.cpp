@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +17,39 @@ namespace kanaleya {
 namespace {
 
 constexpr QStringView lineEnd = u"\r\n";
+
+// Text assembled with plain copies: room for a whole row is made once, then each piece is copied
+// without the size check and growth logic of QString::append, which dominated saving large lists.
+class TextBuffer
+{
+public:
+    void clear() { m_size = 0; }
+    qsizetype size() const { return m_size; }
+    QStringView view() const { return QStringView(m_text).first(m_size); }
+    QString take()
+    {
+        m_text.truncate(m_size);
+        return std::exchange(m_text, QString());
+    }
+
+    void makeRoom(qsizetype chars)
+    {
+        if (m_size + chars > m_text.size())
+            m_text.resize(std::max(m_text.size() * 2, m_size + chars));
+        m_data = reinterpret_cast<char16_t *>(m_text.data());
+    }
+    void put(QStringView text)
+    {
+        std::memcpy(m_data + m_size, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+        m_size += text.size();
+    }
+    void put(char16_t c) { m_data[m_size++] = c; }
+
+private:
+    QString m_text;
+    char16_t *m_data = nullptr;
+    qsizetype m_size = 0;
+};
 
 // Appends the lines of rows; the export options are resolved once, not per row.
 class LineBuilder
@@ -51,34 +87,43 @@ public:
             addAttribute(GridViewMono, u"mono"_s);
         if (options.expTvNum)
             addAttribute(GridViewTvNum, u"tv-number"_s);
+        m_fixedChars = 64;
+        for (const Attribute &attribute : m_attributes)
+            m_fixedChars += attribute.opening.size() + 1;
     }
 
-    static void appendHeader(QString &out)
+    static void appendHeader(TextBuffer &out)
     {
-        out += u"#EXTM3U";
-        out += lineEnd;
+        out.makeRoom(16);
+        out.put(u"#EXTM3U");
+        out.put(lineEnd);
     }
 
-    void appendRow(QString &out, const TChannelTable &table, int record) const
+    void appendRow(TextBuffer &out, const Row &row) const
     {
-        out += u"#EXTINF:-1";
+        qsizetype room = m_fixedChars;
+        for (const QString &cell : row.cells())
+            room += cell.size();
+        out.makeRoom(room);
+
+        out.put(u"#EXTINF:-1");
         for (const Attribute &attribute : m_attributes) {
-            const QStringView value = trimBlanks(table.GetValue(record, attribute.column));
+            const QStringView value = trimBlanks(row.value(attribute.column));
             if (value.isEmpty() && !m_writeEmpty)
                 continue;
-            out += attribute.opening;
-            out += value;
-            out += u'"';
+            out.put(attribute.opening);
+            out.put(value);
+            out.put(u'"');
         }
-        out += u',';
-        out += table.GetValue(record, GridViewName);
-        out += lineEnd;
+        out.put(u',');
+        out.put(row.value(GridViewName));
+        out.put(lineEnd);
         if (m_groupLine)
-            appendOptionalLine(out, u"#EXTGRP:", table.GetValue(record, GridViewGroup));
+            appendOptionalLine(out, u"#EXTGRP:", row.value(GridViewGroup));
         if (m_vlcOptLine)
-            appendOptionalLine(out, u"#EXTVLCOPT:", table.GetValue(record, GridViewVlcOpt));
-        out += table.GetValue(record, GridViewAddr);
-        out += lineEnd;
+            appendOptionalLine(out, u"#EXTVLCOPT:", row.value(GridViewVlcOpt));
+        out.put(row.value(GridViewAddr));
+        out.put(lineEnd);
     }
 
 private:
@@ -93,17 +138,18 @@ private:
         m_attributes.push_back({ column, u' ' + name + u"=\""_s });
     }
 
-    void appendOptionalLine(QString &out, QStringView tag, const QString &cell) const
+    void appendOptionalLine(TextBuffer &out, QStringView tag, const QString &cell) const
     {
         const QStringView value = trimBlanks(cell);
         if (value.isEmpty() && !m_writeEmpty)
             return;
-        out += tag;
-        out += value;
-        out += lineEnd;
+        out.put(tag);
+        out.put(value);
+        out.put(lineEnd);
     }
 
     std::vector<Attribute> m_attributes;
+    qsizetype m_fixedChars = 0; // room for the tags, openings and line ends of one row
     bool m_groupLine = false;
     bool m_vlcOptLine = false;
     bool m_writeEmpty = false;
@@ -119,7 +165,6 @@ public:
         , m_lines(options)
         , m_rowCount(table.ViewRowCount())
     {
-        m_text.reserve(playlistBlockChars + playlistBlockChars / 4);
     }
 
     // Builds the next block; false when every row has been given.
@@ -127,7 +172,7 @@ public:
     {
         if (m_headerDone && m_row >= m_rowCount)
             return false;
-        m_text.resize(0);
+        m_text.clear();
         m_rowStarts.clear();
         if (!m_headerDone) {
             LineBuilder::appendHeader(m_text);
@@ -135,18 +180,18 @@ public:
         }
         while (m_row < m_rowCount && m_text.size() < playlistBlockChars) {
             m_rowStarts.push_back(m_text.size());
-            m_lines.appendRow(m_text, m_table, m_table.ViewRecordIndex(m_row++));
+            m_lines.appendRow(m_text, m_table.record(m_table.ViewRecordIndex(m_row++)));
         }
         return true;
     }
 
-    QStringView text() const { return m_text; }
+    QStringView text() const { return m_text.view(); }
     qsizetype rowsInBlock() const { return qsizetype(m_rowStarts.size()); }
     QStringView rowText(qsizetype n) const
     {
         const qsizetype begin = m_rowStarts[size_t(n)];
         const qsizetype end = n + 1 < rowsInBlock() ? m_rowStarts[size_t(n + 1)] : m_text.size();
-        return QStringView(m_text).sliced(begin, end - begin);
+        return text().sliced(begin, end - begin);
     }
 
 private:
@@ -155,7 +200,7 @@ private:
     int m_rowCount;
     int m_row = 0;
     bool m_headerDone = false;
-    QString m_text;
+    TextBuffer m_text;
     std::vector<qsizetype> m_rowStarts;
 };
 
@@ -199,12 +244,12 @@ TextEncoding saveDialogEncoding(int position)
 QString BuildPlaylistText(const TChannelTable &table, const TExportOptions &options)
 {
     const LineBuilder lines(options);
-    QString text;
+    TextBuffer text;
     LineBuilder::appendHeader(text);
     const int rowCount = table.ViewRowCount();
     for (int row = 0; row < rowCount; ++row)
-        lines.appendRow(text, table, table.ViewRecordIndex(row));
-    return text;
+        lines.appendRow(text, table.record(table.ViewRecordIndex(row)));
+    return text.take();
 }
 
 QByteArray BuildPlaylist(const TChannelTable &table, const TExportOptions &options, TextEncoding encoding)

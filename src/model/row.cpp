@@ -1,7 +1,5 @@
 #include "row.h"
 
-#include <QHashFunctions>
-
 namespace kanaleya {
 
 namespace {
@@ -36,36 +34,25 @@ const QString &Row::value(ColumnId column) const
     return d->cells[column];
 }
 
+const std::array<QString, ColumnCount> &Row::cells() const
+{
+    return d->cells;
+}
+
 void Row::setValue(ColumnId column, const QString &text)
 {
     d->cells[column] = text;
-    d->hashValid = false;
 }
 
 void Row::setValue(ColumnId column, QString &&text)
 {
     d->cells[column] = std::move(text);
-    d->hashValid = false;
-}
-
-size_t Row::hash() const
-{
-    if (!d->hashValid) {
-        size_t h = 0;
-        for (const QString &cell : d->cells)
-            h = qHashMulti(h, cell);
-        d->cachedHash = h;
-        d->hashValid = true;
-    }
-    return d->cachedHash;
 }
 
 bool operator==(const Row &a, const Row &b)
 {
     if (a.d == b.d)
         return true;
-    if (a.d->hashValid && b.d->hashValid && a.d->cachedHash != b.d->cachedHash)
-        return false;
     return a.d->cells == b.d->cells;
 }
 

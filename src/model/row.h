@@ -24,11 +24,10 @@ public:
     ~Row();
 
     const QString &value(ColumnId column) const;
+    const std::array<QString, ColumnCount> &cells() const;
     void setValue(ColumnId column, const QString &text);
     void setValue(ColumnId column, QString &&text);
 
-    // Content hash, cached until the row changes.
-    size_t hash() const;
     bool sharesDataWith(const Row &other) const { return d == other.d; }
 
     friend bool operator==(const Row &a, const Row &b);
@@ -42,8 +41,6 @@ class RowData : public QSharedData
 {
 public:
     std::array<QString, ColumnCount> cells;
-    mutable size_t cachedHash = 0;
-    mutable bool hashValid = false;
 };
 
 } // namespace kanaleya

@@ -1,7 +1,5 @@
 #include "rowstore.h"
 
-#include <QHashFunctions>
-
 #include <algorithm>
 
 namespace kanaleya {
@@ -66,7 +64,6 @@ void RowStore::replace(qsizetype index, const Row &row)
     const qsizetype c = chunkOf(index);
     RowChunk *chunk = m_chunks[c].data();
     chunk->rows[index - m_starts[size_t(c)]] = row;
-    chunk->hashValid = false;
 }
 
 void RowStore::setValue(qsizetype index, ColumnId column, const QString &text)
@@ -74,7 +71,6 @@ void RowStore::setValue(qsizetype index, ColumnId column, const QString &text)
     const qsizetype c = chunkOf(index);
     RowChunk *chunk = m_chunks[c].data();
     chunk->rows[index - m_starts[size_t(c)]].setValue(column, text);
-    chunk->hashValid = false;
 }
 
 void RowStore::append(Row &&row)
@@ -85,7 +81,6 @@ void RowStore::append(Row &&row)
     }
     RowChunk *chunk = m_chunks.last().data();
     chunk->rows.append(std::move(row));
-    chunk->hashValid = false;
     ++m_size;
     if (!m_starts.empty() && m_starts.size() != size_t(m_chunks.size()))
         m_starts.push_back(m_size - 1);
@@ -100,7 +95,6 @@ void RowStore::splitIfLarge(qsizetype c)
     Chunk tail(new RowChunk);
     tail->rows = chunk->rows.mid(half);
     chunk->rows.resize(half);
-    chunk->hashValid = false;
     m_chunks.insert(c + 1, tail);
 }
 
@@ -114,7 +108,6 @@ void RowStore::insert(qsizetype index, Row &&row)
     const qsizetype c = chunkOf(index);
     RowChunk *chunk = m_chunks[c].data();
     chunk->rows.insert(index - m_starts[size_t(c)], std::move(row));
-    chunk->hashValid = false;
     ++m_size;
     splitIfLarge(c);
     m_starts.clear();
@@ -142,7 +135,6 @@ void RowStore::remove(qsizetype index)
     const qsizetype c = chunkOf(index);
     RowChunk *chunk = m_chunks[c].data();
     chunk->rows.remove(index - m_starts[size_t(c)]);
-    chunk->hashValid = false;
     if (chunk->rows.isEmpty())
         m_chunks.remove(c);
     --m_size;
@@ -185,58 +177,37 @@ void RowStore::clear()
     m_starts.clear();
 }
 
-// A polynomial hash over the row hashes: it depends on the rows and their order only, not on how they are
-// split into chunks, so a chunk's part can be cached and combined.
-namespace {
-
-constexpr quint64 hashBase = 0x100000001b3ULL;
-
-quint64 powBase(qsizetype exponent)
-{
-    quint64 result = 1;
-    quint64 base = hashBase;
-    for (auto e = quint64(exponent); e; e >>= 1) {
-        if (e & 1)
-            result *= base;
-        base *= base;
-    }
-    return result;
-}
-
-} // namespace
-
-size_t RowStore::hash() const
-{
-    quint64 h = 0;
-    for (const Chunk &chunk : m_chunks) {
-        if (!chunk->hashValid) {
-            quint64 ch = 0;
-            for (const Row &row : std::as_const(chunk->rows))
-                ch = ch * hashBase + row.hash();
-            chunk->cachedHash = ch;
-            chunk->hashValid = true;
-        }
-        h = h * powBase(chunk->rows.size()) + chunk->cachedHash;
-    }
-    return size_t(h ^ quint64(m_size));
-}
-
 bool operator==(const RowStore &a, const RowStore &b)
 {
     if (a.m_size != b.m_size)
         return false;
-    if (a.m_chunks.size() == b.m_chunks.size()) {
-        bool sameChunks = true;
-        for (qsizetype c = 0; c < a.m_chunks.size() && sameChunks; ++c)
-            sameChunks = a.m_chunks[c] == b.m_chunks[c];
-        if (sameChunks)
-            return true;
-    }
-    if (a.hash() != b.hash())
-        return false;
-    for (qsizetype i = 0; i < a.m_size; ++i) {
-        if (a.at(i) != b.at(i))
-            return false;
+    // Walk both stores in step; chunk boundaries may differ between them.
+    qsizetype ca = 0, cb = 0, ia = 0, ib = 0;
+    while (ca < a.m_chunks.size() && cb < b.m_chunks.size()) {
+        const RowStore::Chunk &x = a.m_chunks[ca];
+        const RowStore::Chunk &y = b.m_chunks[cb];
+        if (ia == 0 && ib == 0 && x == y) {
+            ++ca;
+            ++cb;
+            continue;
+        }
+        const QList<Row> &rx = x->rows;
+        const QList<Row> &ry = y->rows;
+        const qsizetype n = std::min(rx.size() - ia, ry.size() - ib);
+        for (qsizetype k = 0; k < n; ++k) {
+            if (rx[ia + k] != ry[ib + k])
+                return false;
+        }
+        ia += n;
+        ib += n;
+        if (ia == rx.size()) {
+            ++ca;
+            ia = 0;
+        }
+        if (ib == ry.size()) {
+            ++cb;
+            ib = 0;
+        }
     }
     return true;
 }

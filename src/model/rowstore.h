@@ -13,7 +13,9 @@ class RowChunk;
 
 // The records in stored order, kept in implicitly shared chunks of rows. Copying a store copies only the
 // chunk handles, and a change detaches just the chunk it touches: an undo snapshot of 100,000 rows costs
-// about a hundred handles, and a hundred snapshots share everything they did not change.
+// about a hundred handles, and a hundred snapshots share everything they did not change. Comparing two
+// stores skips shared chunks and shared rows, so comparing a snapshot with its neighbour in the history
+// costs a scan of handles, not of cells.
 class RowStore
 {
 public:
@@ -43,7 +45,6 @@ public:
     template<typename F>
     void forEach(F &&f) const;
 
-    size_t hash() const;
     friend bool operator==(const RowStore &a, const RowStore &b);
     friend bool operator!=(const RowStore &a, const RowStore &b) { return !(a == b); }
 
@@ -66,8 +67,6 @@ class RowChunk : public QSharedData
 {
 public:
     QList<Row> rows;
-    mutable quint64 cachedHash = 0;
-    mutable bool hashValid = false;
 };
 
 template<typename F>

@@ -51,9 +51,10 @@ public:
             m_unexpected.append(prompt);
             return std::nullopt;
         }
-        std::optional<QString> result = m_expected.front().input;
+        const bool answered = m_expected.front().input.has_value();
+        const QString typed = m_expected.front().input.value_or(QString());
         m_expected.pop_front();
-        return result;
+        return answered ? std::optional<QString>(typed) : std::nullopt;
     }
 
     const QList<Question> &questions() const { return m_questions; }
