@@ -25,6 +25,12 @@ public:
 
     std::optional<QString> input(const QString &, const QString &, const QString &text) override { return text; }
 
+    // The command line names its files and options itself; nothing is chosen in dialogs.
+    std::optional<FileChoice> chooseFileToOpen(int) override { return std::nullopt; }
+    SaveChoice chooseFileToSave(const QString &, int encoding) override { return {std::nullopt, encoding}; }
+    std::optional<TImportOptions> chooseImportOptions() override { return std::nullopt; }
+    TExportOptions chooseExportOptions(bool) override { return TExportOptions(); }
+
 private:
     std::function<void(const QString &)> m_report;
 };

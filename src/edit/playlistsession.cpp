@@ -71,7 +71,7 @@ std::optional<FileError> PlaylistSession::import(const QString &fileName, bool a
 {
     m_table.BeginUpdate();
     m_history.setFInternalChange(true);
-    std::optional<FileError> error = ImportPlaylist(m_table, fileName, add, encoding, options, &m_rewriter);
+    std::optional<FileError> error = readPlaylist(fileName, add, encoding, options);
     if (options.impChkDup)
         DeleteDuplicates(false);
     m_table.EndUpdate();
@@ -92,6 +92,13 @@ std::optional<FileError> PlaylistSession::import(const QString &fileName, bool a
     Q_EMIT statusChanged();
     UpdateGroupList();
     return std::nullopt;
+}
+
+std::optional<FileError> PlaylistSession::readPlaylist(const QString &fileName, bool add,
+                                                       std::optional<TextEncoding> encoding,
+                                                       const TImportOptions &options)
+{
+    return ImportPlaylist(m_table, fileName, add, encoding, options, &m_rewriter);
 }
 
 std::optional<FileError> PlaylistSession::openPlaylist(const QString &fileName, std::optional<TextEncoding> encoding,

@@ -55,6 +55,10 @@ public:
     // The add command after its dialogs: appends, and records one data snapshot.
     std::optional<FileError> addPlaylist(const QString &fileName, std::optional<TextEncoding> encoding,
                                          const TImportOptions &options);
+    // Reads one playlist into the table with the reference list's rewrite, and nothing more: the drop
+    // command runs its own batch and history steps around several of these.
+    std::optional<FileError> readPlaylist(const QString &fileName, bool add, std::optional<TextEncoding> encoding,
+                                          const TImportOptions &options);
     // Empties the history and records view, filter and data: the base after start-up.
     void recordBase();
     // Starts a new list: no filter, no rows (the sorting stays), no file name, an empty history.

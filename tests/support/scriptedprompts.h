@@ -6,9 +6,10 @@
 #include <QStringList>
 
 #include <deque>
+#include <variant>
 
 // Hands out queued answers in order and records every question. A question that does not match the next
-// queued expectation is recorded as unexpected and answered Cancel; a test ends with
+// queued expectation is recorded as unexpected and answered as if cancelled; a test ends with
 // QVERIFY2(prompts.isSatisfied(), qPrintable(prompts.problems())).
 class ScriptedPrompts : public kanaleya::Prompts
 {
@@ -20,26 +21,34 @@ public:
         Buttons buttons;
     };
 
-    // The next question must contain textPart; it is answered with answer.
-    void expect(const QString &textPart, Answer answer = Answer::Yes)
-    {
-        m_expected.push_back({textPart, answer, std::nullopt, false});
-    }
-
+    // The next question must be a message box containing textPart; it is answered with answer.
+    void expect(const QString &textPart, Answer answer = Answer::Yes) { m_expected.push_back(Message{textPart, answer}); }
     // The next question must be an input box whose prompt contains promptPart.
     void expectInput(const QString &promptPart, std::optional<QString> result)
     {
-        m_expected.push_back({promptPart, Answer::Yes, std::move(result), true});
+        m_expected.push_back(Input{promptPart, std::move(result)});
+    }
+    void expectOpenFile(std::optional<FileChoice> choice) { m_expected.push_back(OpenFile{std::move(choice)}); }
+    void expectSaveFile(SaveChoice choice) { m_expected.push_back(SaveFile{std::move(choice)}); }
+    void expectImportOptions(std::optional<kanaleya::TImportOptions> options)
+    {
+        m_expected.push_back(ImportOptions{options});
+    }
+    // The export options the next save gets, and whether it must show the dialog.
+    void expectExportOptions(bool shown, kanaleya::TExportOptions options = {})
+    {
+        m_expected.push_back(ExportOptions{shown, options});
     }
 
     Answer ask(Icon icon, const QString &text, Buttons buttons) override
     {
         m_questions.append({icon, text, buttons});
-        if (m_expected.empty() || m_expected.front().isInput || !text.contains(m_expected.front().part)) {
-            m_unexpected.append(text);
+        const auto *message = next<Message>();
+        if (!message || !text.contains(message->part)) {
+            unexpected(text);
             return Answer::Cancel;
         }
-        const Answer answer = m_expected.front().answer;
+        const Answer answer = message->answer;
         m_expected.pop_front();
         return answer;
     }
@@ -47,38 +56,126 @@ public:
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &text) override
     {
         m_questions.append({Icon::Question, caption + u'|' + prompt + u'|' + text, Buttons::Ok});
-        if (m_expected.empty() || !m_expected.front().isInput || !prompt.contains(m_expected.front().part)) {
-            m_unexpected.append(prompt);
+        const auto *expected = next<Input>();
+        if (!expected || !prompt.contains(expected->part)) {
+            unexpected(prompt);
             return std::nullopt;
         }
-        const bool answered = m_expected.front().input.has_value();
-        const QString typed = m_expected.front().input.value_or(QString());
+        const bool answered = expected->result.has_value();
+        const QString typed = expected->result.value_or(QString());
         m_expected.pop_front();
         return answered ? std::optional<QString>(typed) : std::nullopt;
     }
 
+    std::optional<FileChoice> chooseFileToOpen(int encoding) override
+    {
+        m_openEncodings.append(encoding);
+        const auto *expected = next<OpenFile>();
+        if (!expected) {
+            unexpected(QStringLiteral("open dialog"));
+            return std::nullopt;
+        }
+        const std::optional<FileChoice> choice = expected->choice;
+        m_expected.pop_front();
+        return choice;
+    }
+
+    SaveChoice chooseFileToSave(const QString &fileName, int encoding) override
+    {
+        m_saveDialogs.append({fileName, encoding});
+        const auto *expected = next<SaveFile>();
+        if (!expected) {
+            unexpected(QStringLiteral("save dialog"));
+            return {std::nullopt, encoding};
+        }
+        const SaveChoice choice = expected->choice;
+        m_expected.pop_front();
+        return choice;
+    }
+
+    std::optional<kanaleya::TImportOptions> chooseImportOptions() override
+    {
+        const auto *expected = next<ImportOptions>();
+        if (!expected) {
+            unexpected(QStringLiteral("import options dialog"));
+            return std::nullopt;
+        }
+        const std::optional<kanaleya::TImportOptions> options = expected->options;
+        m_expected.pop_front();
+        return options;
+    }
+
+    kanaleya::TExportOptions chooseExportOptions(bool show) override
+    {
+        const auto *expected = next<ExportOptions>();
+        if (!expected || expected->shown != show) {
+            unexpected(show ? QStringLiteral("export dialog shown") : QStringLiteral("export options read"));
+            return {};
+        }
+        const kanaleya::TExportOptions options = expected->options;
+        m_expected.pop_front();
+        return options;
+    }
+
     const QList<Question> &questions() const { return m_questions; }
+    // The encoding positions the open dialog was preset to, one per showing.
+    const QList<int> &openDialogEncodings() const { return m_openEncodings; }
+    // The file name and encoding position each save dialog started with.
+    const QList<std::pair<QString, int>> &saveDialogs() const { return m_saveDialogs; }
+
     bool isSatisfied() const { return m_unexpected.isEmpty() && m_expected.empty(); }
     QString problems() const
     {
         QStringList lines;
         for (const QString &text : m_unexpected)
-            lines.append(QStringLiteral("unexpected question: ") + text);
-        for (const Expected &e : m_expected)
-            lines.append(QStringLiteral("question never asked: ") + e.part);
+            lines.append(QStringLiteral("unexpected: ") + text);
+        if (!m_expected.empty())
+            lines.append(QStringLiteral("%1 expected question(s) never asked").arg(m_expected.size()));
         return lines.join(u'\n');
     }
 
 private:
-    struct Expected
+    struct Message
     {
         QString part;
         Answer answer;
-        std::optional<QString> input;
-        bool isInput;
     };
+    struct Input
+    {
+        QString part;
+        std::optional<QString> result;
+    };
+    struct OpenFile
+    {
+        std::optional<FileChoice> choice;
+    };
+    struct SaveFile
+    {
+        SaveChoice choice;
+    };
+    struct ImportOptions
+    {
+        std::optional<kanaleya::TImportOptions> options;
+    };
+    struct ExportOptions
+    {
+        bool shown;
+        kanaleya::TExportOptions options;
+    };
+    using Expected = std::variant<Message, Input, OpenFile, SaveFile, ImportOptions, ExportOptions>;
+
+    // The front expectation when it is of kind T, else nullptr.
+    template<typename T>
+    const T *next() const
+    {
+        return m_expected.empty() ? nullptr : std::get_if<T>(&m_expected.front());
+    }
+
+    void unexpected(const QString &what) { m_unexpected.append(what); }
 
     std::deque<Expected> m_expected;
     QList<Question> m_questions;
+    QList<int> m_openEncodings;
+    QList<std::pair<QString, int>> m_saveDialogs;
     QStringList m_unexpected;
 };

@@ -1,0 +1,224 @@
+#include "listcommands.h"
+
+#include "edit/playlistsession.h"
+#include "edit/prompts.h"
+#include "model/m3uwriter.h"
+#include "model/textfile.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace kanaleya {
+
+namespace {
+
+bool isPlaylistFile(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower() == u"m3u";
+}
+
+} // namespace
+
+QString unsavedChangesQuestion()
+{
+    return u"Имеются несохранённые изменения, сохранить?"_s;
+}
+
+QString unsavedChangesOnCloseQuestion()
+{
+    return u"Имеются несохранённые изменения!\r\nХотите сохранить?"_s;
+}
+
+ListCommands::ListCommands(PlaylistSession &session, Prompts &prompts, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_prompts(prompts)
+{
+}
+
+void ListCommands::setShownFileName(const QString &fileName)
+{
+    if (m_shownFileName == fileName)
+        return;
+    m_shownFileName = fileName;
+    Q_EMIT shownFileNameChanged(fileName);
+}
+
+// Replacing a modified list without asking would lose the user's edits beyond recovery: the history
+// is cleared with it.
+bool ListCommands::saveBeforeReplacing()
+{
+    if (!m_session.isModified())
+        return true;
+    const Prompts::Answer answer
+        = m_prompts.ask(Prompts::Icon::Warning, unsavedChangesQuestion(), Prompts::Buttons::YesNoCancel);
+    if (answer == Prompts::Answer::Cancel)
+        return false;
+    return answer == Prompts::Answer::No || save(false);
+}
+
+void ListCommands::openList(bool add)
+{
+    if (!add && !saveBeforeReplacing())
+        return;
+    QString fileName = m_commandLineFile;
+    if (!m_noDialog) {
+        const std::optional<Prompts::FileChoice> choice = m_prompts.chooseFileToOpen(m_openEncoding);
+        if (!choice)
+            return;
+        m_openEncoding = choice->encoding;
+        fileName = choice->fileName;
+    }
+    const std::optional<TImportOptions> options = m_prompts.chooseImportOptions();
+    if (!options)
+        return;
+    const std::optional<TextEncoding> encoding = openDialogEncoding(m_openEncoding);
+    const std::optional<FileError> error = add ? m_session.addPlaylist(fileName, encoding, *options)
+                                               : m_session.openPlaylist(fileName, encoding, *options);
+    if (error) {
+        m_prompts.error(error->readMessage());
+        return;
+    }
+    if (!add)
+        setShownFileName(fileName);
+}
+
+void ListCommands::openCommandLine(const QStringList &arguments)
+{
+    m_noDialog = true;
+    bool first = true;
+    for (const QString &argument : arguments) {
+        if (!QFileInfo(argument).isFile() || !isPlaylistFile(argument))
+            continue;
+        m_commandLineFile = argument;
+        openList(!first);
+        first = false;
+    }
+    m_noDialog = false;
+    m_commandLineFile.clear();
+    m_session.recordBase();
+}
+
+void ListCommands::dropFiles(const QStringList &paths)
+{
+    TChannelTable &table = m_session.table();
+    // Into an empty table the first file is added, with no question, and the drop counts as opening.
+    bool opening = table.RecordCount() == 0;
+    bool firstAdds = opening;
+    std::optional<TImportOptions> options;
+    for (const QString &path : paths) {
+        if (!isPlaylistFile(path))
+            continue;
+        if (!options) {
+            if (table.RecordCount() > 0) {
+                opening = m_prompts.ask(Prompts::Icon::Question,
+                                        u"Хотите открыть лист вместо добавления к текущему?\r\nДа - открыть\r\n"
+                                        u"Нет - добавить"_s,
+                                        Prompts::Buttons::YesNo)
+                    != Prompts::Answer::No;
+                firstAdds = !opening;
+            }
+            if (opening && !saveBeforeReplacing())
+                return;
+            if (opening && !firstAdds)
+                m_session.setFileName(QString());
+            options = m_prompts.chooseImportOptions();
+            if (!options)
+                return;
+            table.BeginUpdate();
+            if (m_session.fileName().isEmpty()) {
+                m_session.setFileName(path);
+                setShownFileName(path);
+            }
+            if (const auto error = m_session.readPlaylist(path, firstAdds, std::nullopt, *options))
+                m_prompts.error(error->readMessage());
+            continue;
+        }
+        if (const auto error = m_session.readPlaylist(path, true, std::nullopt, *options))
+            m_prompts.error(error->readMessage());
+    }
+    if (!options)
+        return;
+    if (options->impChkDup)
+        m_session.DeleteDuplicates(false);
+    // The data change is reported here and recorded, and marks the list modified, before the history
+    // is reset for an opened list.
+    table.EndUpdate();
+    UndoHistory &history = m_session.history();
+    if (opening) {
+        history.ClearUndoStates();
+        history.SaveUndoState(ukView);
+        history.SaveUndoState(ukFilter);
+    }
+    history.SaveUndoState(ukData);
+    m_session.UpdateGroupList();
+}
+
+void ListCommands::newList()
+{
+    if (m_session.isModified()
+        && m_prompts.ask(Prompts::Icon::Warning, unsavedChangesQuestion(), Prompts::Buttons::YesNo)
+            != Prompts::Answer::No
+        && !save(false))
+        return;
+    m_session.newList();
+    setShownFileName(QString());
+}
+
+bool ListCommands::save(bool saveAs)
+{
+    const TChannelTable &table = m_session.table();
+    if (table.isFilterActive() && table.ViewRowCount() != table.RecordCount()
+        && m_prompts.ask(Prompts::Icon::Warning, u"Только видимые записи будут сохранены в файл.\r\nПродолжить?"_s,
+                         Prompts::Buttons::YesCancel)
+            != Prompts::Answer::Yes)
+        return false;
+
+    const bool asking = saveAs || m_session.fileName().isEmpty();
+    if (asking) {
+        const Prompts::SaveChoice choice = m_prompts.chooseFileToSave(m_session.fileName(), m_saveEncoding);
+        m_saveEncoding = choice.encoding;
+        if (!choice.fileName)
+            return false;
+        m_session.setFileName(*choice.fileName);
+    }
+    const TExportOptions options = m_prompts.chooseExportOptions(asking);
+    const TextEncoding encoding = saveDialogEncoding(m_saveEncoding);
+
+    // Characters the 8-bit encodings cannot hold are lost; the user decides before anything is written.
+    const EncodingLoss loss = countEncodingLoss(table, options, encoding);
+    if (loss.characters > 0
+        && m_prompts.ask(Prompts::Icon::Warning,
+                         u"Выбранная кодировка не может передать символов: %1 (записей: %2). Они будут заменены "
+                         u"знаком «?». Продолжить?"_s.arg(loss.characters)
+                             .arg(loss.rows),
+                         Prompts::Buttons::YesCancel)
+            != Prompts::Answer::Yes)
+        return false;
+
+    if (const auto error = m_session.save(m_session.fileName(), options, encoding)) {
+        m_prompts.error(error->writeMessage());
+        return false;
+    }
+    if (asking)
+        m_prompts.inform(u"Выгружено записей: %1"_s.arg(table.ViewRowCount()));
+    return true;
+}
+
+bool ListCommands::mayClose()
+{
+    if (!m_session.isModified())
+        return true;
+    switch (m_prompts.ask(Prompts::Icon::Warning, unsavedChangesOnCloseQuestion(), Prompts::Buttons::YesNoCancel)) {
+    case Prompts::Answer::Cancel:
+        return false;
+    case Prompts::Answer::No:
+        return true;
+    case Prompts::Answer::Yes:
+        break;
+    }
+    return save(false);
+}
+
+} // namespace kanaleya
