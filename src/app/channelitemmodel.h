@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+namespace kanaleya {
+
+class PlaylistSession;
+class TChannelTable;
+
+// The table's visible rows in display order as a Qt model: row = row index, column = column identity.
+// It holds no texts of its own; every call reads the table. A change of the visible rows resets the
+// model (the view restores selection and focus from the table, which keeps them by record). The row
+// count is the one of the last reset: while a batch of the table is open (a question asked in the middle
+// of an import, say) the table may already count other rows than the view knows of.
+class ChannelItemModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit ChannelItemModel(PlaylistSession &session, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    TChannelTable &table() const;
+    // The record shown in a model row; -1 when the table no longer shows that many rows.
+    int recordOf(int row) const;
+
+private:
+    PlaylistSession &m_session;
+    int m_rowCount = 0;
+};
+
+} // namespace kanaleya

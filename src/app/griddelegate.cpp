@@ -1,0 +1,118 @@
+#include "griddelegate.h"
+
+#include "edit/playlistsession.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace kanaleya {
+
+namespace {
+
+constexpr int listRows = 20;
+// Set once the editor shows the cell's value, so that loading it is not taken for the user's change.
+constexpr char loadedProperty[] = "kanaleyaLoaded";
+// Set when the user changed a spin box: a cell that held no number must not become one by merely
+// opening its editor.
+constexpr char changedProperty[] = "kanaleyaChanged";
+
+} // namespace
+
+GridDelegate::GridDelegate(PlaylistSession &session, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_session(session)
+{
+}
+
+QWidget *GridDelegate::createComboBox(QWidget *parent, const QStringList &items) const
+{
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(listRows);
+    box->addItems(items);
+    box->setFrame(false);
+    // A pick from the list is stored at once; typed text when editing ends.
+    connect(box, &QComboBox::activated, this, [this, box] {
+        if (box->property(loadedProperty).toBool())
+            Q_EMIT const_cast<GridDelegate *>(this)->commitData(box);
+    });
+    return box;
+}
+
+QWidget *GridDelegate::createSpinBox(QWidget *parent, int minimum, int maximum, bool storeEachStep) const
+{
+    auto *box = new QSpinBox(parent);
+    box->setRange(minimum, maximum);
+    box->setFrame(false);
+    connect(box, &QSpinBox::valueChanged, this, [this, box, storeEachStep] {
+        if (!box->property(loadedProperty).toBool())
+            return;
+        box->setProperty(changedProperty, true);
+        if (storeEachStep)
+            Q_EMIT const_cast<GridDelegate *>(this)->commitData(box);
+    });
+    return box;
+}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    m_session.table().setEditing(true);
+    switch (ColumnId(index.column())) {
+    case GridViewGroup:
+        return createComboBox(parent, m_session.groupChoices());
+    case GridViewName:
+        return createComboBox(parent, m_session.channelSets().sortedNames());
+    case GridViewAspect:
+        return createComboBox(parent, {u"fit"_s, u"big"_s, u"opt"_s, u"exp"_s});
+    case GridViewTVGShift:
+        return createSpinBox(parent, -12, 12, true);
+    case GridViewLangIdx:
+        return createSpinBox(parent, 0, 16, false);
+    case GridViewVolume:
+        return createSpinBox(parent, 0, 100, false);
+    case GridViewTvNum:
+        return createSpinBox(parent, 0, std::numeric_limits<int>::max(), false);
+    default:
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+}
+
+void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    m_session.table().setEditing(false);
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        box->setEditText(text);
+    } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
+        spin->setValue(text.toInt());
+    } else {
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    editor->setProperty(loadedProperty, true);
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        model->setData(index, box->currentText());
+    } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
+        if (spin->property(changedProperty).toBool())
+            model->setData(index, QString::number(spin->value()));
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+}
+
+} // namespace kanaleya

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "edit/sortclick.h"
+
+#include <QHeaderView>
+
+namespace kanaleya {
+
+// The column headers: a click sorts by that column alone, Shift+click adds the column to the sort (or
+// turns its direction), Ctrl+click takes it out. Only real clicks count: dragging a header to move a
+// column or its edge to resize it sorts nothing.
+class GridHeader : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit GridHeader(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void sortClicked(int logicalIndex, SortClick click);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+
+private:
+    Qt::KeyboardModifiers m_pressModifiers;
+};
+
+} // namespace kanaleya

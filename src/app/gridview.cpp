@@ -1,0 +1,345 @@
+#include "iconresources.h"
+#include "gridview.h"
+
+#include "channelitemmodel.h"
+#include "columnchooser.h"
+#include "griddelegate.h"
+#include "gridheader.h"
+#include "navigatorbar.h"
+#include "edit/playlistsession.h"
+
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QToolButton>
+#include <QToolTip>
+
+using namespace Qt::StringLiterals;
+
+namespace kanaleya {
+
+namespace {
+
+// Width of a column the table gives no width ("the grid's default").
+constexpr int defaultColumnWidth = 64;
+
+// Grid lines in the window's face colour.
+class GridLineStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Table_GridLineColor && widget)
+            return int(widget->palette().color(QPalette::Window).rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// A tooltip shows the text as it is, whatever markup it seems to hold.
+QString plainTooltip(const QString &text)
+{
+    return u"<p style='white-space:pre'>"_s + text.toHtmlEscaped() + u"</p>"_s;
+}
+
+} // namespace
+
+GridView::GridView(PlaylistSession &session, QWidget *parent)
+    : QTableView(parent)
+    , m_session(session)
+    , m_model(new ChannelItemModel(session, this))
+    , m_header(new GridHeader(this))
+    , m_chooserButton(new QToolButton(this))
+    , m_chooser(new ColumnChooser(session.table(), this))
+{
+    initIconResources();
+    auto *style = new GridLineStyle;
+    style->setParent(this);
+    setStyle(style);
+    setHorizontalHeader(m_header);
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(session, this));
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(ExtendedSelection);
+    setEditTriggers(DoubleClicked | AnyKeyPressed | EditKeyPressed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setCornerButtonEnabled(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(16);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+    m_chooserButton->setIcon(QIcon(u":/icons/columns.svg"_s));
+    m_chooserButton->setAutoRaise(true);
+    m_chooserButton->setToolTip(columnChooserHint());
+    connect(m_chooserButton, &QToolButton::clicked, this,
+            [this] { m_chooser->popupAt(m_chooserButton->mapToGlobal(m_chooserButton->rect().bottomLeft())); });
+
+    TChannelTable &t = table();
+    connect(m_header, &GridHeader::sortClicked, this,
+            [this](int logical, SortClick click) { applySortClick(table(), ColumnId(logical), click); });
+    connect(m_header, &QHeaderView::sectionMoved, this, [this](int logical, int, int newVisual) {
+        if (m_syncing)
+            return;
+        ++m_syncing;
+        table().moveColumn(ColumnId(logical), newVisual);
+        --m_syncing;
+    });
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
+        if (!m_fitting && !m_syncing)
+            userResizedColumn(logical, newSize);
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridView::selectionToTable);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (m_syncing)
+            return;
+        ++m_syncing;
+        table().BeginUpdate();
+        table().setFocusedRow(current.isValid() ? current.row() : -1);
+        table().setFocusedColumn(current.isValid() ? current.column() : -1);
+        table().EndUpdate();
+        --m_syncing;
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GridView::syncFromTable);
+    connect(&t, &TChannelTable::selectionChanged, this, [this] {
+        if (!m_syncing)
+            syncFromTable();
+    });
+    connect(&t, &TChannelTable::focusChanged, this, [this] {
+        if (!m_syncing)
+            syncFromTable();
+    });
+    for (auto signal : {&TChannelTable::columnMoved, &TChannelTable::columnResized,
+                        &TChannelTable::columnVisibilityChanged}) {
+        connect(&t, signal, this, [this] {
+            if (!m_syncing)
+                applyColumnLayout();
+        });
+    }
+    applyColumnLayout();
+}
+
+QString GridView::columnChooserHint()
+{
+    return QCoreApplication::translate("GridTexts", "Click here to show/hide/move columns");
+}
+
+TChannelTable &GridView::table() const
+{
+    return m_session.table();
+}
+
+void GridView::setNavigator(NavigatorBar *navigator)
+{
+    m_navigator = navigator;
+    connect(navigator, &NavigatorBar::firstRequested, this, [this] { focusRow(0); });
+    connect(navigator, &NavigatorBar::priorRequested, this,
+            [this] { focusRow(std::max(0, currentIndex().row() - 1)); });
+    connect(navigator, &NavigatorBar::nextRequested, this,
+            [this] { focusRow(std::min(m_model->rowCount() - 1, currentIndex().row() + 1)); });
+    connect(navigator, &NavigatorBar::lastRequested, this, [this] { focusRow(m_model->rowCount() - 1); });
+    connect(navigator, &NavigatorBar::insertRequested, this, [this] { insertRow(false); });
+    connect(navigator, &NavigatorBar::appendRequested, this, [this] { insertRow(true); });
+    const auto update = [this] { m_navigator->setPosition(currentIndex().row(), m_model->rowCount()); };
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, navigator, update);
+    connect(m_model, &QAbstractItemModel::modelReset, navigator, update);
+    update();
+}
+
+void GridView::focusRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : m_header->logicalIndex(
+                           m_header->visualIndex(table().visibleColumnAt(0)));
+    setCurrentIndex(m_model->index(row, column));
+    scrollTo(currentIndex());
+}
+
+// Inserts an empty record before the focused one (or appends one) and focuses it.
+void GridView::insertRow(bool append)
+{
+    TChannelTable &t = table();
+    const int focused = t.focusedRecordIndex();
+    const int record = append ? t.AppendRecord() : t.InsertRecord(focused >= 0 ? focused : 0);
+    focusRow(t.rowIndexOfRecord(record));
+}
+
+// Selection and focus as the table keeps them, after the rows were rebuilt or a command changed them.
+void GridView::syncFromTable()
+{
+    ++m_syncing;
+    const TChannelTable &t = table();
+    const int rows = std::min(m_model->rowCount(), t.ViewRowCount());
+    QItemSelection selection;
+    int runStart = -1;
+    for (int row = 0; row <= rows; ++row) {
+        const bool selected = row < rows && t.isRowSelected(row);
+        if (selected && runStart < 0)
+            runStart = row;
+        if (!selected && runStart >= 0) {
+            selection.select(m_model->index(runStart, 0), m_model->index(row - 1, ColumnCount - 1));
+            runStart = -1;
+        }
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    const int focusedRow = t.FocusedRowIndex();
+    const int focusedColumn = t.FocusedColumn() >= 0 ? t.FocusedColumn() : int(t.visibleColumnAt(0));
+    if (focusedRow >= 0 && focusedRow < rows)
+        selectionModel()->setCurrentIndex(m_model->index(focusedRow, focusedColumn), QItemSelectionModel::NoUpdate);
+    else
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    --m_syncing;
+}
+
+void GridView::selectionToTable(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (m_syncing)
+        return;
+    ++m_syncing;
+    TChannelTable &t = table();
+    const int rows = t.ViewRowCount();
+    t.BeginUpdate();
+    for (const QItemSelectionRange &range : deselected) {
+        for (int row = range.top(); row <= range.bottom() && row < rows; ++row)
+            t.setRowSelected(row, false);
+    }
+    for (const QItemSelectionRange &range : selected) {
+        for (int row = range.top(); row <= range.bottom() && row < rows; ++row)
+            t.setRowSelected(row, true);
+    }
+    t.EndUpdate();
+    --m_syncing;
+}
+
+void GridView::applyColumnLayout()
+{
+    ++m_syncing;
+    const TChannelTable &t = table();
+    for (int index = 0; index < ColumnCount; ++index) {
+        const ColumnId column = t.columnAtIndex(index);
+        const int from = m_header->visualIndex(column);
+        if (from != index)
+            m_header->moveSection(from, index);
+        m_header->setSectionHidden(column, !t.column(column).visible);
+    }
+    fitColumns();
+    --m_syncing;
+}
+
+// The visible columns share the grid's width in proportion to the widths the table keeps for them.
+void GridView::fitColumns()
+{
+    const TChannelTable &t = table();
+    QList<std::pair<ColumnId, int>> weights;
+    qint64 total = 0;
+    for (int v = 0; v < t.visibleColumnCount(); ++v) {
+        const ColumnId column = t.visibleColumnAt(v);
+        const int width = t.column(column).width > 0 ? t.column(column).width : defaultColumnWidth;
+        weights.append({column, width});
+        total += width;
+    }
+    if (total == 0)
+        return;
+    m_fitting = true;
+    const int available = viewport()->width();
+    int used = 0;
+    for (qsizetype i = 0; i < weights.size(); ++i) {
+        const int size = i + 1 == weights.size() ? available - used : int(weights[i].second * available / total);
+        m_header->resizeSection(weights[i].first, std::max(size, 8));
+        used += size;
+    }
+    m_fitting = false;
+}
+
+// The user dragged a column's edge: its kept width becomes what gives it that size once the columns are
+// fitted again, the other columns keeping theirs.
+void GridView::userResizedColumn(int logicalIndex, int newSize)
+{
+    TChannelTable &t = table();
+    const auto resized = ColumnId(logicalIndex);
+    qint64 others = 0;
+    for (int v = 0; v < t.visibleColumnCount(); ++v) {
+        const ColumnId column = t.visibleColumnAt(v);
+        if (column != resized)
+            others += t.column(column).width > 0 ? t.column(column).width : defaultColumnWidth;
+    }
+    const int available = viewport()->width();
+    const int size = std::clamp(newSize, 8, std::max(8, available - 8 * (t.visibleColumnCount() - 1)));
+    const int width = others == 0 || size >= available ? size : int(size * others / (available - size));
+    ++m_syncing;
+    t.setColumnWidth(resized, std::max(width, 1));
+    --m_syncing;
+    fitColumns();
+}
+
+void GridView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void GridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    const int frame = frameWidth();
+    m_chooserButton->setGeometry(frame, frame, verticalHeader()->width(), horizontalHeader()->height());
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves on to the next cell, like Tab.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        const QModelIndex next = moveCursor(MoveNext, event->modifiers());
+        if (next.isValid())
+            setCurrentIndex(next);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Enter in an editor stores the value and moves on, without opening the next editor.
+    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+        const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
+        if (next.isValid())
+            setCurrentIndex(next);
+    }
+}
+
+void GridView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (m_model->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(0, 6, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                     QCoreApplication::translate("GridTexts", "<No data to display>"));
+}
+
+bool GridView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    // A cell whose text is cut off shows the whole text.
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.data().toString();
+    const QRect cell = visualRect(index);
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (index.isValid() && fontMetrics().horizontalAdvance(text) + margin > cell.width())
+        QToolTip::showText(help->globalPos(), plainTooltip(text), viewport(), cell);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+} // namespace kanaleya

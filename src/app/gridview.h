@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/columns.h"
+#include "state/statefulgrid.h"
+
+#include <QTableView>
+
+class QToolButton;
+
+namespace kanaleya {
+
+class ChannelItemModel;
+class ColumnChooser;
+class GridHeader;
+class NavigatorBar;
+class PlaylistSession;
+class TChannelTable;
+
+// The grid that shows the channel table. The table owns everything a user sets here — column order,
+// visibility and widths, sorting, selection and focus — and the grid mirrors it both ways: what the user
+// does goes to the table, and whatever changes the table (undo, commands, a new list) shows here.
+// Column widths are kept in the table as the user set them; the grid fits them to its width.
+class GridView : public QTableView, public StatefulGrid
+{
+    Q_OBJECT
+
+public:
+    GridView(PlaylistSession &session, QWidget *parent = nullptr);
+
+    TChannelTable &table() const;
+    ChannelItemModel *channelModel() const { return m_model; }
+    // Connects the buttons under the grid; the caller places the bar.
+    void setNavigator(NavigatorBar *navigator);
+
+    // The hint of the column chooser button in the header's corner.
+    static QString columnChooserHint();
+
+    QString viewName() const override { return objectName(); }
+    TChannelTable &layoutTable() override { return table(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void updateGeometries() override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void syncFromTable();
+    void applyColumnLayout();
+    void fitColumns();
+    void userResizedColumn(int logicalIndex, int newSize);
+    void selectionToTable(const QItemSelection &selected, const QItemSelection &deselected);
+    void focusRow(int row);
+    void insertRow(bool append);
+
+    PlaylistSession &m_session;
+    ChannelItemModel *m_model;
+    GridHeader *m_header;
+    QToolButton *m_chooserButton;
+    ColumnChooser *m_chooser;
+    NavigatorBar *m_navigator = nullptr;
+    int m_syncing = 0; // > 0 while the grid itself changes the table or follows it
+    bool m_fitting = false;
+};
+
+} // namespace kanaleya

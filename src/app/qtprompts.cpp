@@ -1,0 +1,139 @@
+#include "qtprompts.h"
+
+#include "filedialogs.h"
+#include "dialogs/tfrmexportset.h"
+#include "dialogs/tfrmimportset.h"
+#include "model/m3uwriter.h"
+#include "model/textfile.h"
+#include "state/widgetformstate.h"
+
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace kanaleya {
+
+namespace {
+
+const QString applicationTitle = u"Каналея"_s;
+
+QMessageBox::Icon messageIcon(Prompts::Icon icon)
+{
+    switch (icon) {
+    case Prompts::Icon::Information:
+        return QMessageBox::Information;
+    case Prompts::Icon::Question:
+        return QMessageBox::Question;
+    case Prompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompts::Icon::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons messageButtons(Prompts::Buttons buttons)
+{
+    switch (buttons) {
+    case Prompts::Buttons::Ok:
+        return QMessageBox::Ok;
+    case Prompts::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Prompts::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Prompts::Buttons::YesCancel:
+        return QMessageBox::Yes | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+QtPrompts::QtPrompts(QString settingsFile)
+    : m_settingsFile(std::move(settingsFile))
+{
+}
+
+Prompts::Answer QtPrompts::ask(Icon icon, const QString &text, Buttons buttons)
+{
+    QMessageBox box(messageIcon(icon), applicationTitle, text, messageButtons(buttons), m_owner);
+    box.setTextFormat(Qt::PlainText);
+    if (buttons == Buttons::YesNo)
+        box.setEscapeButton(QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+}
+
+std::optional<QString> QtPrompts::input(const QString &caption, const QString &prompt, const QString &text)
+{
+    bool accepted = false;
+    const QString result = QInputDialog::getText(m_owner, caption, prompt, QLineEdit::Normal, text, &accepted);
+    return accepted ? std::optional<QString>(result) : std::nullopt;
+}
+
+std::optional<Prompts::FileChoice> QtPrompts::chooseFileToOpen(int encoding)
+{
+    EncodingFileDialog dialog(m_owner, u"Открыть список каналов"_s, openDialogEncodingCaptions(), encoding);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({u"M3U playlist (*.m3u)"_s, u"Все файлы (*)"_s});
+    dialog.setDefaultSuffix(u"m3u"_s);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileChoice{dialog.selectedFiles().constFirst(), dialog.encoding()};
+}
+
+Prompts::SaveChoice QtPrompts::chooseFileToSave(const QString &fileName, int encoding)
+{
+    EncodingFileDialog dialog(m_owner, u"Сохранить список каналов"_s, saveDialogEncodingCaptions(), encoding);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(u"M3U playlist (*.m3u)"_s);
+    dialog.setDefaultSuffix(u"m3u"_s);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {std::nullopt, dialog.encoding()};
+        const QString chosen = dialog.selectedFiles().constFirst();
+        // Replacing an existing file is confirmed by the dialog itself; creating a new one is confirmed here.
+        if (QFileInfo::exists(chosen)
+            || ask(Icon::Question, u"Файл «%1» не существует.\nСоздать его?"_s.arg(QFileInfo(chosen).fileName()),
+                   Buttons::YesNo)
+                == Answer::Yes)
+            return {chosen, dialog.encoding()};
+    }
+}
+
+std::optional<TImportOptions> QtPrompts::chooseImportOptions()
+{
+    TfrmImportSet dialog(m_owner);
+    RestoreFormState(&dialog, m_settingsFile);
+    QObject::connect(&dialog, &TfrmImportSet::closing, &dialog,
+                     [this, &dialog] { SaveFormState(&dialog, m_settingsFile); });
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.options();
+}
+
+TExportOptions QtPrompts::chooseExportOptions(bool show)
+{
+    TfrmExportSet dialog(m_owner);
+    RestoreFormState(&dialog, m_settingsFile);
+    if (show) {
+        QObject::connect(&dialog, &TfrmExportSet::closing, &dialog,
+                         [this, &dialog] { SaveFormState(&dialog, m_settingsFile); });
+        dialog.exec();
+    }
+    return dialog.options();
+}
+
+} // namespace kanaleya

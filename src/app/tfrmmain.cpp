@@ -1,0 +1,263 @@
+#include "tfrmmain.h"
+
+#include "filenamepanel.h"
+#include "iconresources.h"
+#include "gridview.h"
+#include "navigatorbar.h"
+#include "dialogs/tfrmabout.h"
+#include "state/widgetformstate.h"
+#include "version.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kanaleya {
+
+TfrmMain::TfrmMain(Prompts &prompts, const QString &settingsFile, const QString &channelsFile, QWidget *parent)
+    : QMainWindow(parent)
+    , m_settingsFile(settingsFile)
+    , m_session(prompts)
+    , m_commands(m_session, prompts)
+{
+    initIconResources();
+    // Nothing the set-up does is an edit of the list.
+    m_session.history().setFInternalChange(true);
+    setObjectName(u"frmMain"_s);
+    setWindowTitle(u"Каналея, вер. "_s + QString::fromLatin1(appVersion));
+    setAcceptDrops(true);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_grid = new GridView(m_session, central);
+    m_grid->setObjectName(u"GridView"_s);
+    auto *navigator = new NavigatorBar(central);
+    m_grid->setNavigator(navigator);
+    layout->addWidget(m_grid);
+    layout->addWidget(navigator);
+    setCentralWidget(central);
+    buildToolBar();
+    buildStatusBar();
+    resize(907, 309);
+
+    connect(&m_session, &PlaylistSession::statusChanged, this, &TfrmMain::UpdateStatus);
+    connect(&m_session, &PlaylistSession::modifiedChanged, btnSave, &QAction::setEnabled);
+    connect(&m_commands, &ListCommands::shownFileNameChanged, m_fileNamePanel, &FileNamePanel::setFileName);
+    qApp->installEventFilter(this);
+
+    m_session.loadReferenceList(channelsFile);
+    RestoreFormState(this, m_settingsFile);
+    m_session.setModified(false);
+    btnSave->setEnabled(false);
+    m_session.history().ClearUndoStates();
+    m_session.history().setFInternalChange(false);
+    UpdateStatus();
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+    m_session.history().setFInternalChange(true);
+    SaveFormState(this, m_settingsFile);
+}
+
+QAction *TfrmMain::addButton(const QString &name, const QString &icon, const QString &hint)
+{
+    auto *action = new QAction(QIcon(u":/icons/%1.svg"_s.arg(icon)), hint, this);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    return action;
+}
+
+void TfrmMain::buildToolBar()
+{
+    QToolBar *bar = addToolBar(u"Панель инструментов"_s);
+    bar->setObjectName(u"ToolBar"_s);
+    bar->setMovable(false);
+    bar->setIconSize(QSize(24, 24));
+    btnNew = addButton(u"btnNew"_s, u"new"_s, u"Создать новый лист"_s);
+    btnOpenList = addButton(u"btnOpenList"_s, u"open"_s, u"Открыть лист"_s);
+    btnAddList = addButton(u"btnAddList"_s, u"add"_s, u"Добавить лист"_s);
+    btnSave = addButton(u"btnSave"_s, u"save"_s, u"Сохранить лист"_s);
+    btnSaveAs = addButton(u"btnSaveAs"_s, u"saveas"_s, u"Сохранить лист как..."_s);
+    btnFind = addButton(u"btnFind"_s, u"find"_s, u"Найти"_s);
+    btnReplace = addButton(u"btnReplace"_s, u"replace"_s, u"Заменить"_s);
+    btnUndo = addButton(u"btnUndo"_s, u"undo"_s, u"Отменить"_s);
+    btnRedo = addButton(u"btnRedo"_s, u"redo"_s, u"Вернуть"_s);
+    btnAbout = addButton(u"btnAbout"_s, u"about"_s, u"О программе"_s);
+    // Groups: New | Open | Add | Save, Save as | Find, Replace | Undo, Redo | About.
+    const QList<QList<QAction *>> groups{{btnNew},   {btnOpenList},          {btnAddList}, {btnSave, btnSaveAs},
+                                         {btnFind, btnReplace}, {btnUndo, btnRedo}, {btnAbout}};
+    for (const QList<QAction *> &group : groups) {
+        bar->addSeparator();
+        bar->addActions(group);
+    }
+    connect(btnNew, &QAction::triggered, this, &TfrmMain::btnNewClick);
+    connect(btnOpenList, &QAction::triggered, this, [this] { btnOpenListClick(false); });
+    connect(btnAddList, &QAction::triggered, this, [this] { btnOpenListClick(true); });
+    connect(btnSave, &QAction::triggered, this, [this] { btnSaveClick(false); });
+    connect(btnSaveAs, &QAction::triggered, this, [this] { btnSaveClick(true); });
+    connect(btnUndo, &QAction::triggered, this, &TfrmMain::btnUndoClick);
+    connect(btnRedo, &QAction::triggered, this, &TfrmMain::btnRedoClick);
+    connect(btnAbout, &QAction::triggered, this, &TfrmMain::btnAboutClick);
+    for (QAction *action : {btnAddList, btnSave, btnSaveAs, btnFind, btnReplace, btnUndo, btnRedo})
+        action->setEnabled(false);
+}
+
+void TfrmMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(true);
+    // The designed widths, or more where this system's font needs room for a million rows.
+    const auto panel = [bar](int width, const QString &widest) {
+        auto *label = new QLabel(bar);
+        label->setFixedWidth(std::max(width, label->fontMetrics().horizontalAdvance(widest) + 8));
+        label->setTextFormat(Qt::PlainText);
+        bar->addWidget(label);
+        return label;
+    };
+    m_totalPanel = panel(120, u"Всего записей: 0000000"_s);
+    m_shownPanel = panel(110, u"Отображено: 0000000"_s);
+    m_selectedPanel = panel(110, u"Выделено: 0000000"_s);
+    m_fileNamePanel = new FileNamePanel(bar);
+    bar->addWidget(m_fileNamePanel, 1);
+}
+
+void TfrmMain::processCommandLine(const QStringList &arguments)
+{
+    m_commands.openCommandLine(arguments);
+}
+
+QStringList TfrmMain::statusTexts() const
+{
+    return {m_totalPanel->text(), m_shownPanel->text(), m_selectedPanel->text(), m_fileNamePanel->fileName()};
+}
+
+void TfrmMain::UpdateStatus()
+{
+    const TChannelTable &table = m_session.table();
+    m_totalPanel->setText(u"Всего записей: %1"_s.arg(table.RecordCount()));
+    m_shownPanel->setText(u"Отображено: %1"_s.arg(table.ViewRowCount()));
+    m_selectedPanel->setText(u"Выделено: %1"_s.arg(table.SelectedRowCount()));
+    btnSaveAs->setEnabled(table.ViewRowCount() > 0);
+    btnAddList->setEnabled(table.RecordCount() > 0);
+    btnFind->setEnabled(btnSaveAs->isEnabled());
+    btnReplace->setEnabled(btnFind->isEnabled());
+    btnUndo->setEnabled(m_session.history().canUndo());
+    btnRedo->setEnabled(m_session.history().canRedo());
+}
+
+void TfrmMain::btnNewClick()
+{
+    m_commands.newList();
+}
+
+void TfrmMain::btnOpenListClick(bool add)
+{
+    m_commands.openList(add);
+}
+
+void TfrmMain::btnSaveClick(bool saveAs)
+{
+    m_commands.save(saveAs);
+}
+
+void TfrmMain::btnUndoClick()
+{
+    m_session.undo();
+}
+
+void TfrmMain::btnRedoClick()
+{
+    m_session.redo();
+}
+
+void TfrmMain::btnAboutClick()
+{
+    TfrmAbout about(this);
+    about.exec();
+}
+
+void TfrmMain::WMDropFiles(const QStringList &paths)
+{
+    m_commands.dropFiles(paths);
+}
+
+void TfrmMain::FormKeyUp(int key)
+{
+    switch (key) {
+    case Qt::Key_O:
+        btnOpenListClick(false);
+        break;
+    case Qt::Key_S:
+        if (btnSave->isEnabled())
+            btnSaveClick(false);
+        break;
+    case Qt::Key_N:
+        btnNewClick();
+        break;
+    case Qt::Key_Z:
+        if (btnUndo->isEnabled())
+            btnUndoClick();
+        break;
+    case Qt::Key_Y:
+        if (btnRedo->isEnabled())
+            btnRedoClick();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees its keys before the control that has the focus.
+    if (event->type() == QEvent::KeyRelease && isActiveWindow()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (!key->isAutoRepeat() && modifiers == Qt::ControlModifier && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == this) {
+            FormKeyUp(key->key());
+            return false;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_commands.mayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    WMDropFiles(paths);
+}
+
+} // namespace kanaleya

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "edit/listcommands.h"
+#include "edit/playlistsession.h"
+#include "state/statefulgrid.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+
+namespace kanaleya {
+
+class FileNamePanel;
+class GridView;
+
+// The main window: the tool bar, the grid, the status bar. It lays out the controls and wires them; the
+// list and its commands live in the session and the list commands.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Questions go to prompts; settingsFile is the form-state file, channelsFile the reference list (it
+    // need not exist).
+    TfrmMain(Prompts &prompts, const QString &settingsFile, const QString &channelsFile, QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // Opens and adds the playlists named on the command line, once the window is shown.
+    void processCommandLine(const QStringList &arguments);
+
+    PlaylistSession &session() { return m_session; }
+    ListCommands &commands() { return m_commands; }
+    GridView *grid() const { return m_grid; }
+    // The status bar's texts, for tests and for the people reading them.
+    QStringList statusTexts() const;
+
+    void btnNewClick();
+    void btnOpenListClick(bool add);
+    void btnSaveClick(bool saveAs);
+    void btnUndoClick();
+    void btnRedoClick();
+    void btnAboutClick();
+    void WMDropFiles(const QStringList &paths);
+    void UpdateStatus();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    QAction *addButton(const QString &name, const QString &icon, const QString &hint);
+    void buildToolBar();
+    void buildStatusBar();
+    // Acted on when the key is let go, with Ctrl alone.
+    void FormKeyUp(int key);
+
+    QString m_settingsFile;
+    PlaylistSession m_session;
+    ListCommands m_commands;
+    GridView *m_grid = nullptr;
+
+    QAction *btnNew = nullptr;
+    QAction *btnOpenList = nullptr;
+    QAction *btnAddList = nullptr;
+    QAction *btnSave = nullptr;
+    QAction *btnSaveAs = nullptr;
+    QAction *btnFind = nullptr;
+    QAction *btnReplace = nullptr;
+    QAction *btnUndo = nullptr;
+    QAction *btnRedo = nullptr;
+    QAction *btnAbout = nullptr;
+
+    QLabel *m_totalPanel = nullptr;
+    QLabel *m_shownPanel = nullptr;
+    QLabel *m_selectedPanel = nullptr;
+    FileNamePanel *m_fileNamePanel = nullptr;
+};
+
+} // namespace kanaleya

@@ -1,0 +1,7 @@
+#include "statefulgrid.h"
+
+namespace kanaleya {
+
+StatefulGrid::~StatefulGrid() = default;
+
+} // namespace kanaleya
