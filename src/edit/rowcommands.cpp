@@ -31,8 +31,13 @@ QList<int> findDuplicateRecords(const TChannelTable &table)
 QStringList collectGroups(const TChannelTable &table)
 {
     QSet<QString> distinct;
+    const QChar *previous = nullptr;
     for (int record = 0; record < table.RecordCount(); ++record) {
         const QString &group = table.GetValue(record, GridViewGroup);
+        // Rows read from one playlist share their group strings: a string met just before is known.
+        if (group.constData() == previous)
+            continue;
+        previous = group.constData();
         if (!trimBlanks(group).isEmpty())
             distinct.insert(group);
     }

@@ -3,6 +3,7 @@
 #include "channeltable.h"
 #include "textfile.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -163,9 +164,16 @@ public:
 
     QString value(const AttributeName &name) const
     {
+        const auto [b, e] = range(name);
+        return b ? toQString(b, e) : QString();
+    }
+
+    // Where the value of a name lies in the line; null pointers when it is empty or missing.
+    std::pair<const Ch *, const Ch *> range(const AttributeName &name) const
+    {
         // Most names occur in no line; one bit of the last two characters rules them out at once.
         if (name.text.size() >= 2 && !(m_bloom & name.bloomBit))
-            return QString();
+            return {};
         const auto length = qsizetype(name.text.size());
         for (const Place &place : m_places) {
             if ((place.packedTail & name.mask) != name.packedTail || place.at - m_begin < length)
@@ -177,12 +185,12 @@ public:
                 ++b;
             const Ch *quote = findChar(b, m_end, '"');
             if (!quote)
-                return QString();
+                return {};
             const Ch *e = quote;
             trim(b, e);
-            return toQString(b, e);
+            return b == e ? std::pair<const Ch *, const Ch *>() : std::pair(b, e);
         }
-        return QString();
+        return {};
     }
 
 private:
@@ -257,7 +265,19 @@ private:
             return;
         const Ch *vb = colon + 1;
         trim(vb, e);
-        m_row.setValue(column, toQString(vb, e));
+        m_row.setValue(column, column == GridViewGroup ? sharedText(vb, e) : toQString(vb, e));
+    }
+
+    // Many rows carry the same group: they share one string instead of each holding a copy.
+    QString sharedText(const Ch *b, const Ch *e)
+    {
+        const auto bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(b), (e - b) * qsizetype(sizeof(Ch)));
+        const auto found = m_sharedTexts.constFind(bytes);
+        if (found != m_sharedTexts.constEnd())
+            return *found;
+        QString text = toQString(b, e);
+        m_sharedTexts.insert(QByteArray(bytes.constData(), bytes.size()), text);
+        return text;
     }
 
     void channelLine(const Ch *b, const Ch *e)
@@ -286,9 +306,10 @@ private:
                 for (const AttributeName &name : source.names) {
                     if (name.text.empty())
                         break;
-                    QString value = attributes.value(name);
-                    if (!value.isEmpty()) {
-                        row.setValue(source.column, std::move(value));
+                    const auto [vb, ve] = attributes.range(name);
+                    if (vb) {
+                        row.setValue(source.column,
+                                     source.column == GridViewGroup ? sharedText(vb, ve) : toQString(vb, ve));
                         break;
                     }
                 }
@@ -323,6 +344,7 @@ private:
     const TImportOptions &m_options;
     const ChannelRewriter *m_rewriter;
     Row m_row;
+    QHash<QByteArray, QString> m_sharedTexts;
     bool m_hasRow = false;  // an #EXTINF row is built and not yet in the table
     bool m_pending = false; // that row still waits for its address line
 };

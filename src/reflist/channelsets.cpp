@@ -110,6 +110,8 @@ void ChannelSets::append(TChannelRec entry)
 
 PChannelRec ChannelSets::FindChannel(const QString &name) const
 {
+    if (m_entries.isEmpty())
+        return nullptr;
     const auto found = m_firstMatch.constFind(name.toLower());
     return found == m_firstMatch.cend() ? nullptr : &m_entries.at(*found);
 }
