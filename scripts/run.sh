@@ -7,4 +7,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build"
 
-exec "$root/build/src/cli/kanaleya-cli" "$@"
+exec "$root/build/src/app/kanaleya" "$@"
