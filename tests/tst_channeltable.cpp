@@ -1,4 +1,5 @@
 #include "model/channeltable.h"
+#include "support/testfiles.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -19,14 +20,6 @@ void fill(TChannelTable &table, const QStringList &names)
         table.appendRow(row);
     }
     table.EndUpdate();
-}
-
-QStringList shownNames(const TChannelTable &table)
-{
-    QStringList names;
-    for (int r = 0; r < table.ViewRowCount(); ++r)
-        names.append(table.GetValue(table.ViewRecordIndex(r), GridViewName));
-    return names;
 }
 
 QStringList selectedNames(const TChannelTable &table)

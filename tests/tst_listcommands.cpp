@@ -1,10 +1,10 @@
 #include "edit/listcommands.h"
 #include "edit/playlistsession.h"
 #include "support/scriptedprompts.h"
+#include "support/testfiles.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -13,20 +13,6 @@ using namespace kanaleya;
 namespace {
 
 using Answer = Prompts::Answer;
-
-QStringList names(const TChannelTable &table)
-{
-    QStringList shown;
-    for (int r = 0; r < table.ViewRowCount(); ++r)
-        shown.append(table.GetValue(table.ViewRecordIndex(r), GridViewName));
-    return shown;
-}
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A session with its commands and the prompts that answer them.
 struct Shell
@@ -43,17 +29,10 @@ class TestListCommands : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    TestFiles m_files;
     QString m_ab, m_c, m_text;
 
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write fixture");
-        return path;
-    }
+    QString writeFile(const QString &name, const QByteArray &bytes) { return m_files.write(bytes, name); }
 
     // Opens ab.m3u through the open command.
     void open(Shell &shell, const QString &file)
@@ -78,8 +57,8 @@ private Q_SLOTS:
         Shell shell;
         shell.prompts.expectImportOptions(TImportOptions());
         shell.prompts.expectImportOptions(TImportOptions());
-        shell.commands.openCommandLine({m_text, m_dir.filePath(u"missing.m3u"_s), m_ab, m_dir.path(), m_c});
-        QCOMPARE(names(shell.session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        shell.commands.openCommandLine({m_text, m_files.path(u"missing.m3u"_s), m_ab, QFileInfo(m_ab).path(), m_c});
+        QCOMPARE(shownNames(shell.session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
         QCOMPARE(shell.session.fileName(), m_ab);
         QCOMPARE(shell.commands.shownFileName(), m_ab);
         QVERIFY(shell.prompts.openDialogEncodings().isEmpty());
@@ -98,7 +77,7 @@ private Q_SLOTS:
         shell.prompts.expectOpenFile(Prompts::FileChoice{m_c, 3});
         shell.prompts.expectImportOptions(std::nullopt);
         shell.commands.openList(true);
-        QCOMPARE(names(shell.session.table()), (QStringList{u"A"_s, u"B"_s}));
+        QCOMPARE(shownNames(shell.session.table()), (QStringList{u"A"_s, u"B"_s}));
         QVERIFY(!shell.session.isModified());
         // The encoding chosen in the dialog is offered again next time, also when the command went no further.
         shell.prompts.expectOpenFile(std::nullopt);
@@ -110,7 +89,7 @@ private Q_SLOTS:
     void unreadableFile()
     {
         Shell shell;
-        shell.prompts.expectOpenFile(Prompts::FileChoice{m_dir.filePath(u"gone.m3u"_s), 0});
+        shell.prompts.expectOpenFile(Prompts::FileChoice{m_files.path(u"gone.m3u"_s), 0});
         shell.prompts.expectImportOptions(TImportOptions());
         shell.prompts.expect(u"gone.m3u"_s);
         shell.commands.openList(false);
@@ -131,7 +110,7 @@ private Q_SLOTS:
     {
         QFETCH(Answer, answer);
         QFETCH(QStringList, names);
-        const QString copy = writeFile(u"copy.m3u"_s, readAll(m_ab));
+        const QString copy = writeFile(u"copy.m3u"_s, TestFiles::read(m_ab));
         Shell shell;
         open(shell, copy);
         shell.session.table().SetValue(1, GridViewName, u"edited"_s);
@@ -143,8 +122,8 @@ private Q_SLOTS:
             shell.prompts.expectImportOptions(TImportOptions());
         }
         shell.commands.openList(false);
-        QCOMPARE(::names(shell.session.table()), names);
-        QCOMPARE(readAll(copy).contains("edited"), answer == Answer::Yes);
+        QCOMPARE(shownNames(shell.session.table()), names);
+        QCOMPARE(TestFiles::read(copy).contains("edited"), answer == Answer::Yes);
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
@@ -156,7 +135,7 @@ private Q_SLOTS:
         shell.session.recordBase();
         shell.prompts.expectImportOptions(TImportOptions());
         shell.commands.dropFiles({m_text, m_ab, m_c});
-        QCOMPARE(names(shell.session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(shownNames(shell.session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
         QCOMPARE(shell.session.fileName(), m_ab);
         QCOMPARE(shell.commands.shownFileName(), m_ab);
         QVERIFY(shell.session.isModified());
@@ -184,7 +163,7 @@ private Q_SLOTS:
         shell.prompts.expect(u"Хотите открыть лист вместо добавления к текущему?"_s, answer);
         shell.prompts.expectImportOptions(TImportOptions());
         shell.commands.dropFiles({m_c});
-        QCOMPARE(::names(shell.session.table()), names);
+        QCOMPARE(shownNames(shell.session.table()), names);
         QCOMPARE(shell.session.fileName(), renamed ? m_c : m_ab);
         QVERIFY(shell.session.isModified());
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
@@ -253,7 +232,7 @@ private Q_SLOTS:
         shell.session.table().AppendRecord();
         shell.prompts.expect(u"Имеются несохранённые изменения!\r\nХотите сохранить?"_s, answer);
         if (answer == Answer::Yes) {
-            const QString target = saveSucceeds ? m_dir.filePath(u"closing.m3u"_s) : u"/nonexistent/x.m3u"_s;
+            const QString target = saveSucceeds ? m_files.path(u"closing.m3u"_s) : u"/nonexistent/x.m3u"_s;
             shell.prompts.expectSaveFile({target, 0});
             shell.prompts.expectExportOptions(true);
             shell.prompts.expect(saveSucceeds ? u"Выгружено записей: 1"_s : u"Не удалось записать файл"_s);
@@ -267,17 +246,17 @@ private Q_SLOTS:
     // and counts, and its encoding stays chosen for the following Saves.
     void saveAndSaveAs()
     {
-        const QString copy = writeFile(u"saved.m3u"_s, readAll(m_ab));
+        const QString copy = writeFile(u"saved.m3u"_s, TestFiles::read(m_ab));
         Shell shell;
         open(shell, copy);
         shell.session.table().SetValue(0, GridViewName, u"Я"_s);
         shell.prompts.expectExportOptions(false);
         QVERIFY(shell.commands.save(false));
         QVERIFY(!shell.session.isModified());
-        QCOMPARE(readAll(copy), "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,\xD0\xAF\r\nhttp://x/a\r\n"
+        QCOMPARE(TestFiles::read(copy), "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,\xD0\xAF\r\nhttp://x/a\r\n"
                                 "#EXTINF:-1 group-title=\"G\",B\r\nhttp://x/b\r\n");
 
-        const QString other = m_dir.filePath(u"other.m3u"_s);
+        const QString other = m_files.path(u"other.m3u"_s);
         TExportOptions noGroup;
         noGroup.expGroup = false;
         shell.prompts.expectSaveFile({other, 3});
@@ -286,12 +265,12 @@ private Q_SLOTS:
         QVERIFY(shell.commands.save(true));
         QCOMPARE(shell.session.fileName(), other);
         QCOMPARE(shell.commands.shownFileName(), copy);
-        QVERIFY(readAll(other).startsWith("\xFF\xFE#\0E\0X\0T\0M\0" "3\0U\0\r\0\n\0"_ba));
+        QVERIFY(TestFiles::read(other).startsWith("\xFF\xFE#\0E\0X\0T\0M\0" "3\0U\0\r\0\n\0"_ba));
 
         shell.session.table().SetValue(1, GridViewName, u"Б"_s);
         shell.prompts.expectExportOptions(false, noGroup);
         QVERIFY(shell.commands.save(false));
-        QVERIFY(readAll(other).contains("\x11\x04\r\0\n\0"_ba)); // Б in UTF-16LE, then CR LF
+        QVERIFY(TestFiles::read(other).contains("\x11\x04\r\0\n\0"_ba)); // Б in UTF-16LE, then CR LF
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
@@ -322,7 +301,7 @@ private Q_SLOTS:
         QFETCH(bool, hides);
         QFETCH(Answer, answer);
         QFETCH(bool, written);
-        const QString copy = writeFile(u"filtered.m3u"_s, readAll(m_ab));
+        const QString copy = writeFile(u"filtered.m3u"_s, TestFiles::read(m_ab));
         Shell shell;
         open(shell, copy);
         TChannelTable &table = shell.session.table();
@@ -334,7 +313,7 @@ private Q_SLOTS:
         if (written)
             shell.prompts.expectExportOptions(false);
         QCOMPARE(shell.commands.save(false), written);
-        QCOMPARE(readAll(copy).contains("http://x/a"), !(hides && written));
+        QCOMPARE(TestFiles::read(copy).contains("http://x/a"), !(hides && written));
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
@@ -348,7 +327,7 @@ private Q_SLOTS:
     void lossWarning()
     {
         QFETCH(Answer, answer);
-        const QString target = m_dir.filePath(u"ascii-%1.m3u"_s.arg(int(answer)));
+        const QString target = m_files.path(u"ascii-%1.m3u"_s.arg(int(answer)));
         Shell shell;
         open(shell, m_ab);
         shell.session.table().SetValue(0, GridViewName, u"Первый"_s);
@@ -362,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(shell.commands.save(true), answer == Answer::Yes);
         QCOMPARE(QFile::exists(target), answer == Answer::Yes);
         if (answer == Answer::Yes)
-            QVERIFY(readAll(target).contains("#EXTINF:-1,??????\r\n"));
+            QVERIFY(TestFiles::read(target).contains("#EXTINF:-1,??????\r\n"));
         QCOMPARE(shell.session.isModified(), answer != Answer::Yes);
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }

@@ -1,9 +1,8 @@
 #include "model/channeltable.h"
 #include "model/m3ureader.h"
+#include "support/testfiles.h"
 
-#include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -64,17 +63,9 @@ class TestM3uReader : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_files = 0;
+    TestFiles m_files;
 
-    QString writeFile(const QByteArray &bytes)
-    {
-        const QString name = m_dir.filePath(u"p%1.m3u"_s.arg(++m_files));
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write fixture");
-        return name;
-    }
+    QString writeFile(const QByteArray &bytes) { return m_files.write(bytes); }
 
 private Q_SLOTS:
     void import_data()
@@ -227,7 +218,7 @@ private Q_SLOTS:
     {
         TChannelTable table;
         QVERIFY(!ImportPlaylist(table, writeFile("#EXTINF:-1,A\nhttp://x/1\n"), false, std::nullopt, {}));
-        const QString missing = m_dir.filePath(u"missing.m3u"_s);
+        const QString missing = m_files.path(u"missing.m3u"_s);
         const auto error = ImportPlaylist(table, missing, false, std::nullopt, TImportOptions());
         QVERIFY(error);
         QCOMPARE(error->fileName, missing);

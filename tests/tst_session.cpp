@@ -1,22 +1,13 @@
 #include "edit/playlistsession.h"
 #include "support/scriptedprompts.h"
+#include "support/testfiles.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace kanaleya;
 
 namespace {
-
-QStringList names(const TChannelTable &table)
-{
-    QStringList shown;
-    for (int r = 0; r < table.ViewRowCount(); ++r)
-        shown.append(table.GetValue(table.ViewRecordIndex(r), GridViewName));
-    return shown;
-}
 
 QString kinds(const UndoHistory &history)
 {
@@ -44,16 +35,11 @@ class TestSession : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_files = 0;
+    TestFiles m_files;
 
     QString writeFile(const QByteArray &bytes, const QString &suffix = u".m3u"_s)
     {
-        const QString name = m_dir.filePath(u"s%1"_s.arg(++m_files) + suffix);
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write fixture");
-        return name;
+        return m_files.write(bytes, {}, suffix);
     }
 
     const QByteArray abc = "#EXTINF:-1 group-title=\"G\",A\nhttp://x/a\n#EXTINF:-1,B\nhttp://x/b\n"
@@ -66,7 +52,7 @@ private Q_SLOTS:
         PlaylistSession session(prompts);
         const QString file = writeFile(abc);
         QVERIFY(!session.openPlaylist(file, std::nullopt, TImportOptions()));
-        QCOMPARE(names(session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(shownNames(session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
         QCOMPARE(session.fileName(), file);
         QVERIFY(!session.isModified());
         QCOMPARE(kinds(session.history()), u"DVF*"_s);
@@ -84,16 +70,16 @@ private Q_SLOTS:
         session.table().SetValue(0, GridViewName, u"A2"_s);
         QVERIFY(session.isModified());
         QVERIFY(!session.addPlaylist(writeFile("#EXTINF:-1,D\nhttp://x/d\n"), std::nullopt, TImportOptions()));
-        QCOMPARE(names(session.table()), (QStringList{u"A2"_s, u"B"_s, u"C"_s, u"D"_s}));
+        QCOMPARE(shownNames(session.table()), (QStringList{u"A2"_s, u"B"_s, u"C"_s, u"D"_s}));
         QCOMPARE(kinds(session.history()), u"DVFDD*"_s);
         session.undo();
-        QCOMPARE(names(session.table()), (QStringList{u"A2"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(shownNames(session.table()), (QStringList{u"A2"_s, u"B"_s, u"C"_s}));
         session.undo();
-        QCOMPARE(names(session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(shownNames(session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
         QVERIFY(!session.history().canUndo());
         session.redo();
         session.redo();
-        QCOMPARE(names(session.table()).size(), 4);
+        QCOMPARE(shownNames(session.table()).size(), 4);
         QVERIFY(!session.history().canRedo());
     }
 
@@ -104,7 +90,7 @@ private Q_SLOTS:
         PlaylistSession session(prompts);
         const QString file = writeFile(abc);
         QVERIFY(!session.openPlaylist(file, std::nullopt, TImportOptions()));
-        const auto error = session.openPlaylist(m_dir.filePath(u"gone.m3u"_s), std::nullopt, TImportOptions());
+        const auto error = session.openPlaylist(m_files.path(u"gone.m3u"_s), std::nullopt, TImportOptions());
         QVERIFY(error);
         QCOMPARE(session.table().RecordCount(), 0);
         QCOMPARE(session.fileName(), file);
@@ -134,7 +120,7 @@ private Q_SLOTS:
         const QByteArray playlist = "#EXTINF:-1,A\nhttp://x/1\n#EXTINF:-1,B\nHTTP://X/1\n"
                                     "#EXTINF:-1,C\nhttp://x/3\n#EXTINF:-1,D\nhttp://x/1\n";
         QVERIFY(!session.openPlaylist(writeFile(playlist), std::nullopt, TImportOptions()));
-        QCOMPARE(::names(session.table()), names);
+        QCOMPARE(shownNames(session.table()), names);
         QCOMPARE(kinds(session.history()), u"DVF*"_s);
         QVERIFY(!session.isModified());
         QVERIFY2(prompts.isSatisfied(), qPrintable(prompts.problems()));

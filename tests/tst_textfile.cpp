@@ -1,7 +1,6 @@
 #include "model/textfile.h"
+#include "support/testfiles.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -59,17 +58,9 @@ class TestTextFile : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_files = 0;
+    TestFiles m_files;
 
-    QString writeFile(const QByteArray &bytes)
-    {
-        const QString name = m_dir.filePath(u"f%1.txt"_s.arg(++m_files));
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write fixture");
-        return name;
-    }
+    QString writeFile(const QByteArray &bytes) { return m_files.write(bytes, {}, u".txt"_s); }
 
 private Q_SLOTS:
     void loadTextFile_data()
@@ -213,7 +204,7 @@ private Q_SLOTS:
     void missingFile()
     {
         QStringList read{u"stale"_s};
-        const QString name = m_dir.filePath(u"нет такого.m3u"_s);
+        const QString name = m_files.path(u"нет такого.m3u"_s);
         const auto error = LoadTextFile(name, &read, std::nullopt);
         QVERIFY(error);
         QCOMPARE(error->fileName, name);
