@@ -20,6 +20,8 @@ constexpr char loadedProperty[] = "kanaleyaLoaded";
 // Set when the user changed a spin box: a cell that held no number must not become one by merely
 // opening its editor.
 constexpr char changedProperty[] = "kanaleyaChanged";
+// The value a spin box showed last: Enter makes it announce its value again, unchanged.
+constexpr char shownValueProperty[] = "kanaleyaShownValue";
 
 } // namespace
 
@@ -50,9 +52,10 @@ QWidget *GridDelegate::createSpinBox(QWidget *parent, int minimum, int maximum, 
     auto *box = new QSpinBox(parent);
     box->setRange(minimum, maximum);
     box->setFrame(false);
-    connect(box, &QSpinBox::valueChanged, this, [this, box, storeEachStep] {
-        if (!box->property(loadedProperty).toBool())
+    connect(box, &QSpinBox::valueChanged, this, [this, box, storeEachStep](int value) {
+        if (!box->property(loadedProperty).toBool() || box->property(shownValueProperty).toInt() == value)
             return;
+        box->setProperty(shownValueProperty, value);
         box->setProperty(changedProperty, true);
         if (storeEachStep)
             Q_EMIT const_cast<GridDelegate *>(this)->commitData(box);
@@ -94,9 +97,12 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 {
     const QString text = index.data(Qt::EditRole).toString();
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        // The list starts at the cell's value, so that the next pick is the item after it.
+        box->setCurrentIndex(box->findText(text));
         box->setEditText(text);
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         spin->setValue(text.toInt());
+        spin->setProperty(shownValueProperty, spin->value());
     } else {
         QStyledItemDelegate::setEditorData(editor, index);
     }

@@ -35,7 +35,15 @@ void GridHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logical
 void GridHeader::mousePressEvent(QMouseEvent *event)
 {
     m_pressModifiers = event->modifiers();
+    m_pressed = true;
     QHeaderView::mousePressEvent(event);
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    QHeaderView::mouseReleaseEvent(event);
+    m_pressed = false;
+    Q_EMIT released();
 }
 
 } // namespace kanaleya

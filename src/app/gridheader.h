@@ -16,15 +16,22 @@ class GridHeader : public QHeaderView
 public:
     explicit GridHeader(QWidget *parent = nullptr);
 
+    // A mouse button is down on the header: a section resized now is a step of the user's drag.
+    bool isPressed() const { return m_pressed; }
+
 Q_SIGNALS:
     void sortClicked(int logicalIndex, SortClick click);
+    // The mouse button went up again.
+    void released();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
 
 private:
     Qt::KeyboardModifiers m_pressModifiers;
+    bool m_pressed = false;
 };
 
 } // namespace kanaleya

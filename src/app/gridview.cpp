@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace kanaleya {
@@ -89,9 +91,22 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
         table().moveColumn(ColumnId(logical), newVisual);
         --m_syncing;
     });
+    // While the user drags a column's edge the grid follows; the table takes the width once, at the end,
+    // so that one resize is one undo step.
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
-        if (!m_fitting && !m_syncing)
+        if (m_fitting || m_syncing)
+            return;
+        if (!m_header->isPressed()) {
             userResizedColumn(logical, newSize);
+            return;
+        }
+        m_dragColumn = logical;
+        m_dragSize = newSize;
+        fitColumns(logical, keptWidthFor(ColumnId(logical), newSize));
+    });
+    connect(m_header, &GridHeader::released, this, [this] {
+        if (m_dragColumn >= 0)
+            userResizedColumn(std::exchange(m_dragColumn, -1), m_dragSize);
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridView::selectionToTable);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
@@ -103,6 +118,15 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
         table().setFocusedColumn(current.isValid() ? current.column() : -1);
         table().EndUpdate();
         --m_syncing;
+    });
+    // New rows close an open editor. Left to the reset, the editor would be hidden while it has the
+    // keyboard, which Qt's view takes for a Tab: the current cell would jump and the keys would go to a
+    // dead editor. Closed here, the grid takes the keyboard back and the focus stays with its record.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (QWidget *editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr) {
+            m_closedEditor = editor;
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridView::syncFromTable);
     connect(&t, &TChannelTable::selectionChanged, this, [this] {
@@ -232,14 +256,15 @@ void GridView::applyColumnLayout()
 }
 
 // The visible columns share the grid's width in proportion to the widths the table keeps for them.
-void GridView::fitColumns()
+void GridView::fitColumns(int draggedColumn, int draggedWidth)
 {
     const TChannelTable &t = table();
     QList<std::pair<ColumnId, int>> weights;
     qint64 total = 0;
     for (int v = 0; v < t.visibleColumnCount(); ++v) {
         const ColumnId column = t.visibleColumnAt(v);
-        const int width = t.column(column).width > 0 ? t.column(column).width : defaultColumnWidth;
+        const int kept = column == draggedColumn ? draggedWidth : t.column(column).width;
+        const int width = kept > 0 ? kept : defaultColumnWidth;
         weights.append({column, width});
         total += width;
     }
@@ -256,12 +281,11 @@ void GridView::fitColumns()
     m_fitting = false;
 }
 
-// The user dragged a column's edge: its kept width becomes what gives it that size once the columns are
-// fitted again, the other columns keeping theirs.
-void GridView::userResizedColumn(int logicalIndex, int newSize)
+// The kept width that gives a column that size once the columns are fitted again, the other columns
+// keeping theirs.
+int GridView::keptWidthFor(ColumnId resized, int newSize) const
 {
-    TChannelTable &t = table();
-    const auto resized = ColumnId(logicalIndex);
+    const TChannelTable &t = table();
     qint64 others = 0;
     for (int v = 0; v < t.visibleColumnCount(); ++v) {
         const ColumnId column = t.visibleColumnAt(v);
@@ -271,8 +295,15 @@ void GridView::userResizedColumn(int logicalIndex, int newSize)
     const int available = viewport()->width();
     const int size = std::clamp(newSize, 8, std::max(8, available - 8 * (t.visibleColumnCount() - 1)));
     const int width = others == 0 || size >= available ? size : int(size * others / (available - size));
+    return std::max(width, 1);
+}
+
+void GridView::userResizedColumn(int logicalIndex, int newSize)
+{
+    const auto resized = ColumnId(logicalIndex);
+    const int width = keptWidthFor(resized, newSize);
     ++m_syncing;
-    t.setColumnWidth(resized, std::max(width, 1));
+    table().setColumnWidth(resized, width);
     --m_syncing;
     fitColumns();
 }
@@ -303,9 +334,16 @@ void GridView::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void GridView::commitData(QWidget *editor)
+{
+    if (editor != m_closedEditor)
+        QTableView::commitData(editor);
+}
+
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    QTableView::closeEditor(editor, hint);
+    if (editor != m_closedEditor)
+        QTableView::closeEditor(editor, hint);
     // Enter in an editor stores the value and moves on, without opening the next editor.
     if (hint == QAbstractItemDelegate::SubmitModelCache) {
         const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);

@@ -3,6 +3,7 @@
 #include "model/columns.h"
 #include "state/statefulgrid.h"
 
+#include <QPointer>
 #include <QTableView>
 
 class QToolButton;
@@ -45,11 +46,14 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void updateGeometries() override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget *editor) override;
 
 private:
     void syncFromTable();
     void applyColumnLayout();
-    void fitColumns();
+    // Fits the visible columns; a column being dragged counts with the width it is about to get.
+    void fitColumns(int draggedColumn = -1, int draggedWidth = 0);
+    int keptWidthFor(ColumnId column, int size) const;
     void userResizedColumn(int logicalIndex, int newSize);
     void selectionToTable(const QItemSelection &selected, const QItemSelection &deselected);
     void focusRow(int row);
@@ -63,6 +67,10 @@ private:
     NavigatorBar *m_navigator = nullptr;
     int m_syncing = 0; // > 0 while the grid itself changes the table or follows it
     bool m_fitting = false;
+    int m_dragColumn = -1; // the column whose edge the user drags, and the size asked for last
+    int m_dragSize = 0;
+    // The editor closed because the rows changed under it; its delegate may still report on it.
+    QPointer<QWidget> m_closedEditor;
 };
 
 } // namespace kanaleya

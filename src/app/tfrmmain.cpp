@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +71,10 @@ TfrmMain::~TfrmMain()
     qApp->removeEventFilter(this);
     m_session.history().setFInternalChange(true);
     SaveFormState(this, m_settingsFile);
+    // The grid and its editors work on the session, which goes with the members, before QWidget frees the
+    // children: an open editor is closed the way closing the window closes it, then the grid goes.
+    hide();
+    delete takeCentralWidget();
 }
 
 QAction *TfrmMain::addButton(const QString &name, const QString &icon, const QString &hint)
@@ -222,15 +227,14 @@ void TfrmMain::FormKeyUp(int key)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window sees its keys before the control that has the focus.
-    if (event->type() == QEvent::KeyRelease && isActiveWindow()) {
+    // The window sees its keys before the control that has the focus: its native window gets each key
+    // once and hands it on to that control. A widget that ignores a key passes it to each of its parents
+    // instead, which would run the command once per level.
+    if (event->type() == QEvent::KeyRelease && watched == windowHandle()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (!key->isAutoRepeat() && modifiers == Qt::ControlModifier && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == this) {
+        if (!key->isAutoRepeat() && modifiers == Qt::ControlModifier)
             FormKeyUp(key->key());
-            return false;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -257,7 +261,9 @@ void TfrmMain::dropEvent(QDropEvent *event)
             paths.append(url.toLocalFile());
     }
     event->acceptProposedAction();
-    WMDropFiles(paths);
+    // The drop's questions and dialogs come once the drag has ended, so that the program the files came
+    // from is not kept waiting for them.
+    QMetaObject::invokeMethod(this, [this, paths] { WMDropFiles(paths); }, Qt::QueuedConnection);
 }
 
 } // namespace kanaleya

@@ -1,0 +1,373 @@
+#include "app/channelitemmodel.h"
+#include "app/gridtexts.h"
+#include "support/mainwindowfixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace kanaleya;
+
+namespace {
+
+struct HeaderClick
+{
+    ColumnId column;
+    Qt::KeyboardModifiers modifiers;
+};
+using HeaderClicks = QList<HeaderClick>;
+
+QList<int> selectedRows(const GridView &grid)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : grid.selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<int> selectedRecords(const TChannelTable &table)
+{
+    QList<int> records;
+    for (int n = 0; n < table.SelectedRowCount(); ++n)
+        records.append(table.SelectedRecordIndex(n));
+    return records;
+}
+
+// The names as the grid shows them.
+QStringList modelNames(const GridView &grid)
+{
+    QStringList shown;
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        shown.append(grid.model()->index(row, GridViewName).data().toString());
+    return shown;
+}
+
+QString headerText(const GridView &grid, ColumnId column)
+{
+    return grid.model()->headerData(column, Qt::Horizontal).toString();
+}
+
+const QColor notInList(0xFF, 0xA8, 0xA8);
+
+} // namespace
+
+Q_DECLARE_METATYPE(HeaderClicks)
+
+// The grid as a view of the table: rows, sorting, selection, focus, columns and the rows added under it.
+class TestUiGrid : public QObject
+{
+    Q_OBJECT
+
+private:
+    const UiFixtureFiles m_files { QFINDTESTDATA("data/ui") };
+    GridTexts m_texts;
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::installTranslator(&m_texts); }
+
+    // The item model keeps Qt's rules through everything that changes the rows it shows.
+    void modelContract()
+    {
+        MainWindowFixture fixture(m_files.channels);
+        QAbstractItemModelTester tester(
+            fixture.grid().channelModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(fixture.showAndActivate());
+        fixture.open(m_files.first);
+        QCOMPARE(modelNames(fixture.grid()), names(fixture.table()));
+        TChannelTable &table = fixture.table();
+        table.setFilterRoot(FilterNode::condition(GridViewGroup, FilterOperator::Equal, { u"Новости"_s }));
+        table.setFilterActive(true);
+        QCOMPARE(fixture.grid().model()->rowCount(), 2);
+        clickHeader(fixture.grid(), GridViewName);
+        QCOMPARE(modelNames(fixture.grid()), names(fixture.table()));
+        ChannelItemModel *model = fixture.grid().channelModel();
+        QVERIFY(model->setData(model->index(0, GridViewName), u"Я последний"_s));
+        QCOMPARE(modelNames(fixture.grid()), names(fixture.table()));
+        QVERIFY(model->setData(model->index(0, GridViewGroup), u"Кино"_s));
+        QCOMPARE(model->rowCount(), 1); // the filter hides the edited row now
+        fixture.action(u"btnUndo"_s)->trigger();
+        fixture.action(u"btnUndo"_s)->trigger();
+        QCOMPARE(modelNames(fixture.grid()), names(fixture.table()));
+        QCOMPARE(model->rowCount(), 2);
+        fixture.prompts.expectOpenFile(Prompts::FileChoice { m_files.second, 0 });
+        fixture.prompts.expectImportOptions(MainWindowFixture::plainImport());
+        fixture.action(u"btnAddList"_s)->trigger();
+        table.setFilterActive(false);
+        QCOMPARE(modelNames(fixture.grid()), names(fixture.table()));
+        QCOMPARE(model->rowCount(), 5);
+        fixture.prompts.expect(u"Имеются несохранённые изменения, сохранить?"_s, Prompts::Answer::No);
+        fixture.action(u"btnNew"_s)->trigger();
+        QCOMPARE(model->rowCount(), 0);
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+    }
+
+    void headerSorting_data()
+    {
+        QTest::addColumn<HeaderClicks>("clicks");
+        QTest::addColumn<QString>("nameHeader");
+        QTest::addColumn<QString>("groupHeader");
+        QTest::addColumn<QStringList>("order");
+        const Qt::KeyboardModifiers none;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        QTest::newRow("click sorts ascending")
+            << HeaderClicks { { GridViewName, none } } << u"Название ▲"_s << u"Группа"_s
+            << QStringList { u"Незнакомый"_s, u"Первый"_s, u"культура hd"_s };
+        QTest::newRow("second click turns it")
+            << HeaderClicks { { GridViewName, none }, { GridViewName, none } } << u"Название ▼"_s
+            << u"Группа"_s << QStringList { u"культура hd"_s, u"Первый"_s, u"Незнакомый"_s };
+        QTest::newRow("click on another column sorts by it alone")
+            << HeaderClicks { { GridViewName, none }, { GridViewGroup, none } } << u"Название"_s
+            << u"Группа ▲"_s << QStringList { u"Незнакомый"_s, u"Первый"_s, u"культура hd"_s };
+        QTest::newRow("shift+click adds a second column")
+            << HeaderClicks { { GridViewGroup, none }, { GridViewName, shift }, { GridViewName, shift } }
+            << u"Название ▼2"_s << u"Группа ▲1"_s
+            << QStringList { u"Незнакомый"_s, u"культура hd"_s, u"Первый"_s };
+        QTest::newRow("ctrl+click takes a column out")
+            << HeaderClicks { { GridViewGroup, none }, { GridViewName, shift }, { GridViewGroup, ctrl } }
+            << u"Название ▲"_s << u"Группа"_s
+            << QStringList { u"Незнакомый"_s, u"Первый"_s, u"культура hd"_s };
+        QTest::newRow("ctrl+click on the last one shows record order")
+            << HeaderClicks { { GridViewName, none }, { GridViewName, ctrl } } << u"Название"_s << u"Группа"_s
+            << QStringList { u"Первый"_s, u"Незнакомый"_s, u"культура hd"_s };
+    }
+
+    // Sorting marks the list modified and is no undo step of its own.
+    void headerSorting()
+    {
+        QFETCH(HeaderClicks, clicks);
+        QFETCH(QString, nameHeader);
+        QFETCH(QString, groupHeader);
+        QFETCH(QStringList, order);
+        auto fixture = openedWindow(m_files);
+        for (const HeaderClick &click : clicks)
+            clickHeader(fixture->grid(), click.column, click.modifiers);
+        QCOMPARE(headerText(fixture->grid(), GridViewName), nameHeader);
+        QCOMPARE(headerText(fixture->grid(), GridViewGroup), groupHeader);
+        QCOMPARE(names(fixture->table()), order);
+        QCOMPARE(modelNames(fixture->grid()), names(fixture->table()));
+        QVERIFY(fixture->enabled(u"btnSave"_s));
+        QCOMPARE(fixture->undoIndex(), 2);
+        QVERIFY(!fixture->enabled(u"btnUndo"_s));
+    }
+
+    // Rows selected in the view are the table's selection, and the table's selection shows in the view.
+    void selectionBothWays()
+    {
+        auto fixture = openedWindow(m_files);
+        GridView &grid = fixture->grid();
+        TChannelTable &table = fixture->table();
+        clickCell(grid, 0, GridViewName);
+        clickCell(grid, 2, GridViewName, Qt::ControlModifier);
+        QCOMPARE(selectedRecords(table), (QList<int> { 0, 2 }));
+        QCOMPARE(fixture->main().statusTexts().value(2), u"Выделено: 2"_s);
+        clickCell(grid, 1, GridViewName, Qt::ShiftModifier);
+        QCOMPARE(selectedRecords(table), (QList<int> { 0, 1, 2 }));
+        QCOMPARE(fixture->main().statusTexts().value(2), u"Выделено: 3"_s);
+
+        table.clearSelection();
+        table.selectRow(1);
+        QCOMPARE(selectedRows(grid), (QList<int> { 1 }));
+        QCOMPARE(fixture->main().statusTexts().value(2), u"Выделено: 1"_s);
+
+        // An appended row is focused and selected; its undo takes it out of the selection in both.
+        grid.parentWidget()->findChild<QToolButton *>(u"append"_s)->click();
+        clickCell(grid, 0, GridViewName, Qt::ControlModifier);
+        QCOMPARE(selectedRecords(table), (QList<int> { 0, 3 }));
+        fixture->action(u"btnUndo"_s)->trigger();
+        QCOMPARE(selectedRecords(table), (QList<int> { 0 }));
+        QCOMPARE(selectedRows(grid), (QList<int> { 0 }));
+        QCOMPARE(fixture->main().statusTexts().value(2), u"Выделено: 1"_s);
+    }
+
+    // The current cell is the table's focus both ways, and stays on its record when the rows are sorted.
+    void focusBothWays()
+    {
+        auto fixture = openedWindow(m_files);
+        GridView &grid = fixture->grid();
+        TChannelTable &table = fixture->table();
+        clickCell(grid, 1, GridViewAddr);
+        QCOMPARE(table.FocusedRowIndex(), 1);
+        QCOMPARE(table.FocusedColumn(), int(GridViewAddr));
+
+        table.setFocusedRow(0);
+        table.setFocusedColumn(GridViewLogo);
+        QCOMPARE(grid.currentIndex(), grid.model()->index(0, GridViewLogo));
+        QCOMPARE(grid.model()->headerData(0, Qt::Vertical).toString(), u"▶"_s);
+
+        clickHeader(grid, GridViewName);
+        QCOMPARE(table.focusedRecordIndex(), 0);
+        QCOMPARE(table.FocusedRowIndex(), 1);
+        QCOMPARE(grid.currentIndex(), grid.model()->index(1, GridViewLogo));
+        QCOMPARE(grid.currentIndex().siblingAtColumn(GridViewName).data().toString(), u"Первый"_s);
+        QCOMPARE(grid.model()->headerData(1, Qt::Vertical).toString(), u"▶"_s);
+    }
+
+    void nameBackground_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("canonical name") << u"Первый"_s << false;
+        QTest::newRow("letter case ignored") << u"ПЕРВЫЙ"_s << false;
+        QTest::newRow("alias only") << u"первый канал"_s << true;
+        QTest::newRow("unknown") << u"Незнакомый"_s << true;
+        QTest::newRow("untrimmed") << u" Первый"_s << true;
+        QTest::newRow("empty") << QString() << true;
+    }
+
+    // Names the reference list does not know are drawn on a red background; other cells are not.
+    void nameBackground()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, marked);
+        auto fixture = openedWindow(m_files);
+        fixture->table().SetValue(1, GridViewName, name);
+        GridView &grid = fixture->grid();
+        const QModelIndex cell = grid.model()->index(1, GridViewName);
+        QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), marked ? notInList : QColor());
+        QVERIFY(!cell.siblingAtColumn(GridViewAddr).data(Qt::BackgroundRole).isValid());
+
+        grid.setCurrentIndex(grid.model()->index(0, GridViewAddr));
+        const QRect rect = grid.visualRect(cell);
+        const QImage image = grid.viewport()->grab().toImage();
+        const QColor painted = image.pixelColor(rect.right() - 3, rect.center().y());
+        QCOMPARE(painted == notInList, marked);
+    }
+
+    void navigatorAddsRows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("newRow");
+        QTest::newRow("insert before the focused row") << u"insert"_s << 1;
+        QTest::newRow("append after the last row") << u"append"_s << 3;
+    }
+
+    // A row added under the grid is one undo step and becomes the current row.
+    void navigatorAddsRows()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, newRow);
+        auto fixture = openedWindow(m_files);
+        GridView &grid = fixture->grid();
+        clickCell(grid, 1, GridViewName);
+        auto *add = grid.parentWidget()->findChild<QToolButton *>(button);
+        QVERIFY(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(fixture->table().RecordCount(), 4);
+        QCOMPARE(fixture->table().FocusedRowIndex(), newRow);
+        QCOMPARE(grid.currentIndex().row(), newRow);
+        QCOMPARE(grid.currentIndex().siblingAtColumn(GridViewAddr).data().toString(), QString());
+        QCOMPARE(fixture->main().statusTexts().value(0), u"Всего записей: 4"_s);
+        QCOMPARE(fixture->undoIndex(), 3);
+        QVERIFY(!grid.parentWidget()->findChild<QToolButton *>(u"delete"_s)->isEnabled());
+        fixture->action(u"btnUndo"_s)->trigger();
+        QCOMPARE(fixture->table().RecordCount(), 3);
+    }
+
+    // The chooser's check marks are the columns' visible flags; moving an entry moves the column.
+    void columnChooser()
+    {
+        auto fixture = openedWindow(m_files);
+        GridView &grid = fixture->grid();
+        auto *button = grid.findChild<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), u"Кликните для настройки показа/скрытия колонок"_s);
+        button->click();
+        auto *list = grid.findChild<QListWidget *>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->count(), ColumnCount - 1);
+        const QList<QListWidgetItem *> logo = list->findItems(u"Лого"_s, Qt::MatchExactly);
+        QCOMPARE(logo.size(), 1);
+        logo.first()->setCheckState(Qt::Unchecked);
+        QVERIFY(!fixture->table().column(GridViewLogo).visible);
+        QVERIFY(grid.horizontalHeader()->isSectionHidden(GridViewLogo));
+        logo.first()->setCheckState(Qt::Checked);
+        QVERIFY(fixture->table().column(GridViewLogo).visible);
+        QVERIFY(!grid.horizontalHeader()->isSectionHidden(GridViewLogo));
+        QCOMPARE(fixture->undoIndex(), 2);
+
+        QVERIFY(list->model()->moveRow(QModelIndex(), list->row(logo.first()), QModelIndex(), 0));
+        QCOMPARE(fixture->table().column(GridViewLogo).index, 1);
+        QCOMPARE(grid.horizontalHeader()->visualIndex(GridViewLogo), 1);
+        QCOMPARE(fixture->undoIndex(), 3);
+        QCOMPARE(fixture->main().session().history().undoStates().at(3).kind, ukView);
+    }
+
+    // Dragging a header moves its column, one view step, and sorts nothing.
+    void headerDragMovesColumn()
+    {
+        auto fixture = openedWindow(m_files);
+        GridView &grid = fixture->grid();
+        QHeaderView *header = grid.horizontalHeader();
+        QWidget *area = header->viewport();
+        QTest::mousePress(area, Qt::LeftButton, {}, sectionPoint(header, GridViewLogo, 10));
+        for (int x = header->sectionViewportPosition(GridViewLogo); x > 5; x -= 20)
+            QTest::mouseMove(area, QPoint(x, header->height() / 2));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(5, header->height() / 2));
+        QCOMPARE(fixture->table().column(GridViewLogo).index, header->visualIndex(GridViewLogo));
+        QCOMPARE(header->visualIndex(GridViewLogo), 1);
+        QVERIFY(!fixture->table().isSorted());
+        QCOMPARE(fixture->undoIndex(), 3);
+        fixture->action(u"btnUndo"_s)->trigger();
+        QCOMPARE(fixture->table().column(GridViewLogo).index, int(GridViewLogo));
+        QCOMPARE(header->visualIndex(GridViewLogo), int(GridViewLogo));
+    }
+
+    // A column's edge dragged in several steps is one change of its width: one view step.
+    void resizeByDrag()
+    {
+        auto fixture = openedWindow(m_files);
+        GridView &grid = fixture->grid();
+        QHeaderView *header = grid.horizontalHeader();
+        QWidget *area = header->viewport();
+        const int width = fixture->table().column(GridViewName).width;
+        const int size = header->sectionSize(GridViewName);
+        const QPoint edge = sectionPoint(header, GridViewName, size - 1);
+        QSignalSpy resized(&fixture->table(), &TChannelTable::columnResized);
+        QTest::mousePress(area, Qt::LeftButton, {}, edge);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(area, edge + QPoint(10 * step, 0));
+        QVERIFY(header->sectionSize(GridViewName) > size + 20); // the grid follows the drag
+        QCOMPARE(resized.size(), 0);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, edge + QPoint(40, 0));
+        QCOMPARE(resized.size(), 1);
+        QVERIFY(fixture->table().column(GridViewName).width > width);
+        QVERIFY(header->sectionSize(GridViewName) > size + 20);
+        QVERIFY(!fixture->table().isSorted());
+        QCOMPARE(fixture->undoIndex(), 3);
+        fixture->action(u"btnUndo"_s)->trigger();
+        QCOMPARE(fixture->table().column(GridViewName).width, width);
+        QCOMPARE(header->sectionSize(GridViewName), size);
+    }
+
+    // An empty grid says so, in the grid's Russian text, centred at its top.
+    void emptyGridText()
+    {
+        MainWindowFixture fixture(m_files.channels);
+        QVERIFY(fixture.showAndActivate());
+        QWidget *viewport = fixture.grid().viewport();
+        const QImage image = viewport->grab().toImage();
+        const QColor base = image.pixelColor(image.width() - 2, image.height() - 2);
+        int left = image.width(), right = -1;
+        for (int y = 0; y < std::min(image.height(), 3 * fixture.grid().fontMetrics().height()); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) != base) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY(right >= 0);
+        const int textWidth = fixture.grid().fontMetrics().horizontalAdvance(u"<нет данных>"_s);
+        QVERIFY2(std::abs(right - left + 1 - textWidth) <= 3, qPrintable(u"%1 px"_s.arg(right - left + 1)));
+        QVERIFY(std::abs((left + right) / 2 - image.width() / 2) <= 3);
+    }
+};
+
+QTEST_MAIN(TestUiGrid)
+#include "tst_ui_grid.moc"

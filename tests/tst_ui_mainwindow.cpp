@@ -1,0 +1,464 @@
+#include "app/channelitemmodel.h"
+#include "app/filenamepanel.h"
+#include "app/qtprompts.h"
+#include "dialogs/tfrmexportset.h"
+#include "dialogs/tfrmimportset.h"
+#include "support/mainwindowfixture.h"
+#include "version.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <array>
+
+using namespace Qt::StringLiterals;
+using namespace kanaleya;
+
+using Answer = Prompts::Answer;
+
+namespace {
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs once the next modal dialog is up; the dialog is handed over while it runs.
+template<class Dialog, class Action> void whenModal(Action action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<Dialog *>(modal);
+        if (!dialog && modal)
+            modal->close(); // a test that fails must not hang in a dialog nobody answers
+        QVERIFY(dialog);
+        action(*dialog);
+    });
+}
+
+} // namespace
+
+class TestUiMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    const UiFixtureFiles m_files { QFINDTESTDATA("data/ui") };
+
+    // The first row's name edited through the model, as the grid's editors store it.
+    static void editName(MainWindowFixture &fixture, const QString &text)
+    {
+        ChannelItemModel *model = fixture.grid().channelModel();
+        QVERIFY(model->setData(model->index(0, GridViewName), text));
+    }
+
+    static QString nameAt(const MainWindowFixture &fixture, int row)
+    {
+        return fixture.table().GetValue(fixture.table().ViewRecordIndex(row), GridViewName);
+    }
+
+private Q_SLOTS:
+    void toolButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("new") << u"btnNew"_s << u"Создать новый лист"_s << true;
+        QTest::newRow("open") << u"btnOpenList"_s << u"Открыть лист"_s << true;
+        QTest::newRow("add") << u"btnAddList"_s << u"Добавить лист"_s << false;
+        QTest::newRow("save") << u"btnSave"_s << u"Сохранить лист"_s << false;
+        QTest::newRow("save as") << u"btnSaveAs"_s << u"Сохранить лист как..."_s << false;
+        QTest::newRow("find") << u"btnFind"_s << u"Найти"_s << false;
+        QTest::newRow("replace") << u"btnReplace"_s << u"Заменить"_s << false;
+        QTest::newRow("undo") << u"btnUndo"_s << u"Отменить"_s << false;
+        QTest::newRow("redo") << u"btnRedo"_s << u"Вернуть"_s << false;
+        QTest::newRow("about") << u"btnAbout"_s << u"О программе"_s << true;
+    }
+
+    // Each tool button shows its icon and its hint; at start only the commands that need no rows work.
+    void toolButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, hint);
+        QFETCH(bool, enabled);
+        MainWindowFixture fixture;
+        fixture.main().processCommandLine({});
+        QAction *action = fixture.action(button);
+        QCOMPARE(action->isEnabled(), enabled);
+        auto *toolButton
+            = qobject_cast<QToolButton *>(fixture.main().findChild<QToolBar *>()->widgetForAction(action));
+        QVERIFY(toolButton);
+        QCOMPARE(toolButton->toolTip(), hint);
+        QVERIFY(!toolButton->icon().isNull());
+    }
+
+    // No arguments: an empty list, every count at 0, no question; the buttons in their groups.
+    void startUp()
+    {
+        MainWindowFixture fixture;
+        fixture.main().processCommandLine({});
+        QVERIFY(QByteArrayView(appVersion).size() > 0);
+        QCOMPARE(fixture.main().windowTitle(), u"Каналея, вер. "_s + QString::fromLatin1(appVersion));
+        QCOMPARE(fixture.main().statusTexts(),
+            (QStringList { u"Всего записей: 0"_s, u"Отображено: 0"_s, u"Выделено: 0"_s, QString() }));
+        QCOMPARE(fixture.grid().model()->rowCount(), 0);
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+        QStringList layout;
+        for (const QAction *action : fixture.main().findChild<QToolBar *>()->actions())
+            layout.append(action->isSeparator() ? u"|"_s : action->objectName());
+        QCOMPARE(layout.join(u' '),
+            u"| btnNew | btnOpenList | btnAddList | btnSave btnSaveAs | btnFind btnReplace "
+            u"| btnUndo btnRedo | btnAbout"_s);
+    }
+
+    void commandLine()
+    {
+        MainWindowFixture fixture;
+        QVERIFY(fixture.showAndActivate());
+        fixture.prompts.expectImportOptions(TImportOptions());
+        fixture.prompts.expectImportOptions(TImportOptions());
+        fixture.main().processCommandLine({ m_files.first, m_files.text, m_files.second });
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+        QVERIFY(fixture.prompts.openDialogEncodings().isEmpty());
+        QCOMPARE(fixture.table().RecordCount(), 5);
+        QCOMPARE(fixture.main().statusTexts(),
+            (QStringList { u"Всего записей: 5"_s, u"Отображено: 5"_s, u"Выделено: 0"_s,
+                QDir::toNativeSeparators(m_files.first) }));
+        auto *panel = fixture.main().findChild<FileNamePanel *>();
+        QVERIFY(panel);
+        QCOMPARE(panel->shownText(), QDir::toNativeSeparators(m_files.first));
+        // The added playlist is a change of data: the list counts as modified, with nothing to undo.
+        for (const QString &on :
+            { u"btnAddList"_s, u"btnSave"_s, u"btnSaveAs"_s, u"btnFind"_s, u"btnReplace"_s })
+            QVERIFY2(fixture.enabled(on), qPrintable(on));
+        for (const QString &off : { u"btnUndo"_s, u"btnRedo"_s })
+            QVERIFY2(!fixture.enabled(off), qPrintable(off));
+    }
+
+    // A cell edited in its editor is one undo step; the tool buttons take it back and bring it again.
+    void editUndoRedo()
+    {
+        MainWindowFixture fixture;
+        QVERIFY(fixture.showAndActivate());
+        fixture.open(m_files.first);
+        GridView &grid = fixture.grid();
+        const QModelIndex cell = grid.model()->index(1, GridViewAddr);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+        QVERIFY(!grid.indexWidget(cell)); // the click that makes a cell current opens no editor
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+        auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"http://y/2"_s);
+        QCOMPARE(fixture.table().GetValue(1, GridViewAddr), u"http://x/2"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(fixture.table().GetValue(1, GridViewAddr), u"http://y/2"_s);
+        QCOMPARE(fixture.undoIndex(), 3);
+        QVERIFY(fixture.enabled(u"btnSave"_s));
+        QVERIFY(fixture.enabled(u"btnUndo"_s));
+        QVERIFY(!fixture.enabled(u"btnRedo"_s));
+
+        auto *bar = fixture.main().findChild<QToolBar *>();
+        QTest::mouseClick(bar->widgetForAction(fixture.action(u"btnUndo"_s)), Qt::LeftButton);
+        QCOMPARE(fixture.table().GetValue(1, GridViewAddr), u"http://x/2"_s);
+        QVERIFY(!fixture.enabled(u"btnUndo"_s));
+        QVERIFY(fixture.enabled(u"btnRedo"_s));
+        QVERIFY(fixture.enabled(u"btnSave"_s));
+        QCOMPARE(grid.model()->index(1, GridViewAddr).data().toString(), u"http://x/2"_s);
+
+        QTest::mouseClick(bar->widgetForAction(fixture.action(u"btnRedo"_s)), Qt::LeftButton);
+        QCOMPARE(fixture.table().GetValue(1, GridViewAddr), u"http://y/2"_s);
+        QVERIFY(fixture.enabled(u"btnUndo"_s));
+        QVERIFY(!fixture.enabled(u"btnRedo"_s));
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+    }
+
+    // A window destroyed while a cell is edited stores the edit the way closing does, and frees the grid
+    // before the list it shows.
+    void destroyedWhileEditing()
+    {
+        MainWindowFixture fixture;
+        QVERIFY(fixture.showAndActivate());
+        fixture.open(m_files.first);
+        GridView &grid = fixture.grid();
+        const QModelIndex cell = grid.model()->index(0, GridViewLogo);
+        grid.setFocus();
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
+        QVERIFY(editor);
+        QVERIFY(editor->hasFocus());
+        QTest::keyClicks(editor, u"logo.png"_s);
+        QSignalSpy stored(&fixture.table(), &TChannelTable::dataChanged);
+        fixture.window.reset();
+        QCOMPARE(stored.size(), 1);
+        QVERIFY(QFile::exists(fixture.settingsFile()));
+    }
+
+    void undoRedoKeys_data()
+    {
+        QTest::addColumn<bool>("undoFirst");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("released");
+        QTest::addColumn<QString>("name");
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("Ctrl+Z undoes one step") << false << int(Qt::Key_Z) << ctrl << true << u"one"_s;
+        QTest::newRow("Ctrl+Z pressed, not released") << false << int(Qt::Key_Z) << ctrl << false << u"two"_s;
+        QTest::newRow("Ctrl+Shift+Z") << false << int(Qt::Key_Z) << ctrlShift << true << u"two"_s;
+        QTest::newRow("Ctrl+Alt+Z") << false << int(Qt::Key_Z) << (ctrl | Qt::AltModifier) << true
+                                    << u"two"_s;
+        QTest::newRow("Z alone") << false << int(Qt::Key_Z) << Qt::KeyboardModifiers() << true << u"two"_s;
+        QTest::newRow("Ctrl+Y redoes one step") << true << int(Qt::Key_Y) << ctrl << true << u"one"_s;
+        QTest::newRow("Ctrl+Shift+Y") << true << int(Qt::Key_Y) << ctrlShift << true << u"zero"_s;
+        QTest::newRow("Ctrl+Y pressed, not released") << true << int(Qt::Key_Y) << ctrl << false << u"zero"_s;
+    }
+
+    // The shortcuts act on the key's release with Ctrl alone, once, whichever control has the focus.
+    void undoRedoKeys()
+    {
+        QFETCH(bool, undoFirst);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, released);
+        QFETCH(QString, name);
+        MainWindowFixture fixture;
+        QVERIFY(fixture.showAndActivate());
+        fixture.open(m_files.first);
+        editName(fixture, u"zero"_s);
+        editName(fixture, u"one"_s);
+        editName(fixture, u"two"_s);
+        if (undoFirst) {
+            fixture.action(u"btnUndo"_s)->trigger();
+            fixture.action(u"btnUndo"_s)->trigger();
+        }
+        fixture.grid().setFocus();
+        QCOMPARE(QApplication::focusWidget(), &fixture.grid());
+        if (released)
+            QTest::keyRelease(fixture.main().windowHandle(), Qt::Key(key), modifiers);
+        else
+            QTest::keyPress(fixture.main().windowHandle(), Qt::Key(key), modifiers);
+        QCOMPARE(nameAt(fixture, 0), name);
+        QCOMPARE(fixture.enabled(u"btnRedo"_s), name != u"two"_s);
+    }
+
+    // Ctrl+S saves only while Save is enabled: an unchanged list asks and writes nothing.
+    void saveKey()
+    {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(u"copy.m3u"_s);
+        QVERIFY(QFile::copy(m_files.first, copy));
+        MainWindowFixture fixture;
+        QVERIFY(fixture.showAndActivate());
+        fixture.open(copy);
+        fixture.grid().setFocus();
+        QTest::keyRelease(fixture.main().windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+
+        editName(fixture, u"Сохранён"_s);
+        QTest::keyRelease(fixture.main().windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+        fixture.prompts.expectExportOptions(false);
+        QTest::keyRelease(fixture.main().windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+        QVERIFY(readAll(copy).contains(u",Сохранён\r\n"_s.toUtf8()));
+        QVERIFY(!fixture.enabled(u"btnSave"_s));
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<bool>("asEvent");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("currentIsFirst");
+        const QStringList all { u"Первый"_s, u"Незнакомый"_s, u"культура hd"_s, u"Вести"_s, u"Матч"_s };
+        for (const bool asEvent : { false, true }) {
+            const char *way = asEvent ? "event" : "call";
+            QTest::addRow("%s: empty table, no question", way)
+                << asEvent << false << Answer::Yes << all << true;
+            QTest::addRow("%s: full table, No adds", way)
+                << asEvent << true << Answer::No << QStringList { u"Вести"_s, u"Матч"_s } + all << false;
+            QTest::addRow("%s: full table, Yes opens", way) << asEvent << true << Answer::Yes << all << true;
+        }
+    }
+
+    // Dropped playlists are read in their order, other files skipped; the list counts as modified.
+    void drops()
+    {
+        QFETCH(bool, asEvent);
+        QFETCH(bool, full);
+        QFETCH(Answer, answer);
+        QFETCH(QStringList, names);
+        QFETCH(bool, currentIsFirst);
+        MainWindowFixture fixture;
+        QVERIFY(fixture.showAndActivate());
+        fixture.main().processCommandLine({});
+        if (full) {
+            fixture.open(m_files.second);
+            fixture.prompts.expect(u"Хотите открыть лист вместо добавления к текущему?"_s, answer);
+        }
+        fixture.prompts.expectImportOptions(MainWindowFixture::plainImport());
+        const QStringList paths { m_files.text, m_files.first, m_files.second };
+        if (asEvent) {
+            QMimeData data;
+            QList<QUrl> urls;
+            for (const QString &path : paths)
+                urls.append(QUrl::fromLocalFile(path));
+            data.setUrls(urls);
+            const QPointF at = QPointF(fixture.grid().mapTo(&fixture.main(), QPoint(20, 40)));
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&fixture.main(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&fixture.main(), &drop);
+            QVERIFY(drop.isAccepted());
+            QCOMPARE(fixture.table().RecordCount(), full ? 2 : 0); // nothing is asked before the drag ends
+            QTRY_VERIFY(fixture.prompts.isSatisfied());
+        } else {
+            fixture.main().WMDropFiles(paths);
+        }
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+        QCOMPARE(::names(fixture.table()), names);
+        const QString current = QDir::toNativeSeparators(currentIsFirst ? m_files.first : m_files.second);
+        QCOMPARE(fixture.main().statusTexts().value(3), current);
+        QVERIFY(fixture.enabled(u"btnSave"_s));
+    }
+
+    // New forgets the file: its panel empties and the next Save asks for a name.
+    void newAfterOpen()
+    {
+        MainWindowFixture fixture;
+        fixture.open(m_files.first);
+        fixture.action(u"btnNew"_s)->trigger();
+        QCOMPARE(fixture.main().statusTexts(),
+            (QStringList { u"Всего записей: 0"_s, u"Отображено: 0"_s, u"Выделено: 0"_s, QString() }));
+        QVERIFY(fixture.enabled(u"btnSave"_s));
+        QVERIFY(!fixture.enabled(u"btnSaveAs"_s));
+        QVERIFY(!fixture.enabled(u"btnAddList"_s));
+        QCOMPARE(fixture.grid().model()->rowCount(), 0);
+        fixture.prompts.expectSaveFile({ std::nullopt, 0 });
+        fixture.action(u"btnSave"_s)->trigger();
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("unchanged: no question") << false << Answer::Cancel << true;
+        QTest::newRow("cancel keeps the window") << true << Answer::Cancel << false;
+        QTest::newRow("no closes") << true << Answer::No << true;
+    }
+
+    void closing()
+    {
+        QFETCH(bool, modified);
+        QFETCH(Answer, answer);
+        QFETCH(bool, closes);
+        MainWindowFixture fixture;
+        QVERIFY(fixture.showAndActivate());
+        fixture.open(m_files.first);
+        if (modified) {
+            editName(fixture, u"изменён"_s);
+            fixture.prompts.expect(u"Имеются несохранённые изменения!\r\nХотите сохранить?"_s, answer);
+        }
+        QCOMPARE(fixture.main().close(), closes);
+        QCOMPARE(fixture.main().isVisible(), !closes);
+        QCOMPARE(nameAt(fixture, 0), modified ? u"изменён"_s : u"Первый"_s);
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+    }
+
+    // The export dialog keeps what it showed when it closed, for the next save and the next run; a
+    // save to the current file reads the kept choices without showing the dialog.
+    void exportChoicesSurviveRestart()
+    {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath(u"kanaleya.cfg"_s);
+        {
+            QtPrompts prompts(settings);
+            QVERIFY(prompts.chooseExportOptions(false).expGroup);
+            whenModal<TfrmExportSet>([](TfrmExportSet &dialog) {
+                dialog.findChild<QCheckBox *>(u"expGroup"_s)->setChecked(false);
+                dialog.findChild<QComboBox *>(u"attrEPG"_s)->setCurrentIndex(1);
+                dialog.close();
+            });
+            const TExportOptions shown = prompts.chooseExportOptions(true);
+            QVERIFY(!shown.expGroup);
+        }
+        QtPrompts restarted(settings);
+        const TExportOptions kept = restarted.chooseExportOptions(false);
+        QVERIFY(!kept.expGroup);
+        QCOMPARE(kept.attrEPG, 1);
+        QVERIFY(kept.expLogo);
+    }
+
+    // Closing the import dialog by its close box imports nothing but keeps its switches.
+    void importChoicesSurviveCancel()
+    {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath(u"kanaleya.cfg"_s);
+        {
+            QtPrompts prompts(settings);
+            whenModal<TfrmImportSet>([](TfrmImportSet &dialog) {
+                dialog.findChild<QCheckBox *>(u"impLogo"_s)->setChecked(false);
+                dialog.close();
+            });
+            QVERIFY(!prompts.chooseImportOptions());
+        }
+        QtPrompts restarted(settings);
+        whenModal<TfrmImportSet>([](TfrmImportSet &dialog) {
+            QVERIFY(!dialog.findChild<QCheckBox *>(u"impLogo"_s)->isChecked());
+            dialog.findChild<QPushButton *>()->click();
+        });
+        const std::optional<TImportOptions> options = restarted.chooseImportOptions();
+        QVERIFY(options);
+        QVERIFY(!options->impLogo);
+        QVERIFY(options->impGroup);
+    }
+
+    // The order and widths the user gave the columns come back with the next window.
+    void columnLayoutSurvivesRestart()
+    {
+        MainWindowFixture fixture;
+        QVERIFY(fixture.showAndActivate());
+        QHeaderView *header = fixture.grid().horizontalHeader();
+        header->moveSection(header->visualIndex(GridViewLogo), 1);
+        QCOMPARE(fixture.table().column(GridViewLogo).index, 1);
+        const int width = fixture.table().column(GridViewName).width;
+        header->resizeSection(GridViewName, header->sectionSize(GridViewName) + 60);
+        QVERIFY(fixture.table().column(GridViewName).width > width);
+        const std::array<ColumnLayout, ColumnCount> before = [&] {
+            std::array<ColumnLayout, ColumnCount> layout;
+            for (int c = 0; c < ColumnCount; ++c)
+                layout[size_t(c)] = fixture.table().column(ColumnId(c));
+            return layout;
+        }();
+
+        fixture.window.reset();
+        fixture.create();
+        for (int c = 0; c < ColumnCount; ++c) {
+            QCOMPARE(fixture.table().column(ColumnId(c)).index, before[size_t(c)].index);
+            QCOMPARE(fixture.table().column(ColumnId(c)).width, before[size_t(c)].width);
+        }
+        QCOMPARE(fixture.grid().horizontalHeader()->visualIndex(GridViewLogo), 1);
+    }
+};
+
+QTEST_MAIN(TestUiMainWindow)
+#include "tst_ui_mainwindow.moc"
