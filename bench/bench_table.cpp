@@ -55,7 +55,7 @@ void BM_ContainsFilter(benchmark::State &state)
     int flip = 0;
     for (auto _ : state) {
         const QString needle = (++flip % 2) ? u"hd"_s : u"канал"_s;
-        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::Contains, {needle}));
+        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::Contains, { needle }));
         benchmark::DoNotOptimize(table.ViewRowCount());
     }
     table.clearFilter();

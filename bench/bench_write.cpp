@@ -1,5 +1,6 @@
 // Saving a playlist against the floor of saving it: the same text, already built, encoded to UTF-8 and
-// written, plainly and as safely as the program writes (temporary file, sync, rename). Run by hand: build/bench/bench_write --benchmark_repetitions=5
+// written, plainly and as safely as the program writes (temporary file, sync, rename). Run by hand:
+// build/bench/bench_write --benchmark_repetitions=5
 #include "model/channeltable.h"
 #include "model/m3uwriter.h"
 #include "sampletable.h"
@@ -7,9 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
 #include <benchmark/benchmark.h>
-
 #include <map>
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,6 @@
 #include "model/m3ureader.h"
 
 #include <QString>
-
 #include <chrono>
 #include <cstdio>
 #include <unistd.h>
@@ -37,8 +36,8 @@ int main(int argc, char *argv[])
         namesWithComma += name.contains(u',');
     }
     // Reading and parsing are one pass here, so all of the time is reported as parse time.
-    std::printf("peer=kanaleya entries=%d name_u16=%lld names_with_comma=%lld read_ms=0.0 parse_ms=%.1f\n", rows,
-                nameUnits, namesWithComma, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    std::printf("peer=kanaleya entries=%d name_u16=%lld names_with_comma=%lld read_ms=0.0 parse_ms=%.1f\n",
+        rows, nameUnits, namesWithComma, std::chrono::duration<double, std::milli>(t1 - t0).count());
     std::fflush(stdout);
     _exit(0); // like the baselines: the table is not torn down inside the timing
 }

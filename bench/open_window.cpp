@@ -12,12 +12,10 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
-
-#include <malloc.h>
-
 #include <algorithm>
-#include <memory>
 #include <cstdio>
+#include <malloc.h>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -34,9 +32,12 @@ public:
     {
         return buttons == Buttons::Ok ? Answer::Yes : Answer::No;
     }
-    std::optional<QString> input(const QString &, const QString &, const QString &text) override { return text; }
-    std::optional<FileChoice> chooseFileToOpen(int) override { return FileChoice{m_file, 0}; }
-    SaveChoice chooseFileToSave(const QString &, int encoding) override { return {std::nullopt, encoding}; }
+    std::optional<QString> input(const QString &, const QString &, const QString &text) override
+    {
+        return text;
+    }
+    std::optional<FileChoice> chooseFileToOpen(int) override { return FileChoice { m_file, 0 }; }
+    SaveChoice chooseFileToSave(const QString &, int encoding) override { return { std::nullopt, encoding }; }
     std::optional<TImportOptions> chooseImportOptions() override { return TImportOptions(); }
     TExportOptions chooseExportOptions(bool) override { return TExportOptions(); }
 
@@ -127,7 +128,8 @@ int main(int argc, char *argv[])
         paints.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
 
-    std::printf("rows=%d core_open_ms=%.1f window_open_to_paint_ms=%.1f ratio=%.2f paint_screenful_median_ms=%.2f\n",
-                window->session().table().RecordCount(), coreMs, windowMs, windowMs / coreMs, median(paints));
+    std::printf(
+        "rows=%d core_open_ms=%.1f window_open_to_paint_ms=%.1f ratio=%.2f paint_screenful_median_ms=%.2f\n",
+        window->session().table().RecordCount(), coreMs, windowMs, windowMs / coreMs, median(paints));
     return 0;
 }

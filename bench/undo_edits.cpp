@@ -6,7 +6,6 @@
 #include "sampletable.h"
 
 #include <QFile>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,7 +36,8 @@ int main()
     constexpr int edits = 100;
     TChannelTable table;
     UndoHistory history(table);
-    QObject::connect(&table, &TChannelTable::dataChanged, &history, [&history] { history.SaveUndoState(ukData); });
+    QObject::connect(
+        &table, &TChannelTable::dataChanged, &history, [&history] { history.SaveUndoState(ukData); });
     fillSampleTable(table, rows);
     history.ClearUndoStates();
     history.SaveUndoState(ukView);
@@ -49,11 +49,12 @@ int main()
     for (int i = 0; i < edits; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         table.SetValue((i * 997) % rows, GridViewName, u"Правка %1"_s.arg(i));
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     const double after = residentMegabytes();
     std::sort(times.begin(), times.end());
     std::printf("rows=%d edits=%d slots=%lld median_ms=%.3f max_ms=%.3f rss_growth_mb=%.1f\n", rows, edits,
-                qlonglong(history.undoStates().size()), times[times.size() / 2], times.back(), after - before);
+        qlonglong(history.undoStates().size()), times[times.size() / 2], times.back(), after - before);
     return 0;
 }

@@ -21,9 +21,11 @@ private Q_SLOTS:
         QTest::newRow("port -1 does not read") << u"udp://@239.1.2.3:-1"_s << u"udp://@239.1.2.3:-1"_s;
         QTest::newRow("no slash or @") << u"239.1.2.3:1"_s << u"239.1.2.3:1"_s;
         QTest::newRow("a path after the host") << u"http://1.2.3.4:80/live"_s << u"http://1.2.3.4:80/live"_s;
-        QTest::newRow("numbers are not limited") << u"x/256.1000.1.1:123456"_s << u"x/256.1000.001.001:123456"_s;
+        QTest::newRow("numbers are not limited")
+            << u"x/256.1000.1.1:123456"_s << u"x/256.1000.001.001:123456"_s;
         QTest::newRow("negative and signed numbers") << u"x/-5.+7.1.1:-2"_s << u"x/-005.007.001.001:-00002"_s;
-        QTest::newRow("hexadecimal and leading spaces") << u"x/$A.0x1F. 2.x3: 7"_s << u"x/010.031.002.003:00007"_s;
+        QTest::newRow("hexadecimal and leading spaces")
+            << u"x/$A.0x1F. 2.x3: 7"_s << u"x/010.031.002.003:00007"_s;
         QTest::newRow("a piece that is not a number") << u"x/1.a.2.3:4"_s << u"x/1.a.2.3:4"_s;
         QTest::newRow("an empty piece") << u"x/1..2.3:4"_s << u"x/1..2.3:4"_s;
         QTest::newRow("trailing space does not read") << u"x/1.2.3.4:5 "_s << u"x/1.2.3.4:5 "_s;
@@ -77,12 +79,12 @@ private Q_SLOTS:
         QTest::newRow("Cyrillic by code") << int(GridViewName) << u"абв"_s << u"АБВ"_s << 1;
         QTest::newRow("prefix first") << int(GridViewName) << u"ab"_s << u"abc"_s << -1;
         QTest::newRow("numbers as text") << int(GridViewVolume) << u"10"_s << u"9"_s << -1;
-        QTest::newRow("address host") << int(GridViewAddr) << u"udp://@239.1.1.9:1234"_s
-                                      << u"udp://@239.1.1.10:1234"_s << -1;
-        QTest::newRow("address port") << int(GridViewAddr) << u"udp://@239.1.1.1:999"_s
-                                      << u"udp://@239.1.1.1:1234"_s << -1;
-        QTest::newRow("address without port after") << int(GridViewAddr) << u"udp://@239.1.1.1"_s
-                                                    << u"udp://@239.1.1.2:1234"_s << 1;
+        QTest::newRow("address host")
+            << int(GridViewAddr) << u"udp://@239.1.1.9:1234"_s << u"udp://@239.1.1.10:1234"_s << -1;
+        QTest::newRow("address port")
+            << int(GridViewAddr) << u"udp://@239.1.1.1:999"_s << u"udp://@239.1.1.1:1234"_s << -1;
+        QTest::newRow("address without port after")
+            << int(GridViewAddr) << u"udp://@239.1.1.1"_s << u"udp://@239.1.1.2:1234"_s << 1;
         QTest::newRow("empty first") << int(GridViewName) << QString() << u"a"_s << -1;
     }
 

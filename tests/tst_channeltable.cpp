@@ -53,7 +53,7 @@ private Q_SLOTS:
     void identities()
     {
         TChannelTable table;
-        fill(table, {u"a"_s, u"b"_s});
+        fill(table, { u"a"_s, u"b"_s });
         table.AppendRecord();
         const QString first = table.GetValue(0, GridViewID);
         QCOMPARE(table.InsertRecord(0), 0);
@@ -84,14 +84,14 @@ private Q_SLOTS:
     void filterHidesRows()
     {
         TChannelTable table;
-        fill(table, {u"a"_s, u"b"_s, u"c"_s});
-        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::Equal, {u"z"_s}));
+        fill(table, { u"a"_s, u"b"_s, u"c"_s });
+        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::Equal, { u"z"_s }));
         QCOMPARE(table.ViewRowCount(), 3); // not active yet
         table.setFilterActive(true);
         QCOMPARE(table.RecordCount(), 3);
         QCOMPARE(table.ViewRowCount(), 0);
-        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::NotEqual, {u"b"_s}));
-        QCOMPARE(shownNames(table), (QStringList{u"a"_s, u"c"_s}));
+        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::NotEqual, { u"b"_s }));
+        QCOMPARE(shownNames(table), (QStringList { u"a"_s, u"c"_s }));
         table.clearFilter();
         QCOMPARE(table.ViewRowCount(), 3);
     }
@@ -102,19 +102,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("groups");
         QTest::addColumn<QList<int>>("sort"); // column, order pairs in sort index order
         QTest::addColumn<QStringList>("shown");
-        const QList<int> byName{GridViewName, int(SortOrder::Ascending)};
+        const QList<int> byName { GridViewName, int(SortOrder::Ascending) };
         QTest::newRow("Latin letters fold, equal rows keep record order")
-            << QStringList{u"b"_s, u"B"_s, u"a"_s, u"b"_s} << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s} << byName
-            << QStringList{u"a"_s, u"b"_s, u"B"_s, u"b"_s};
-        QTest::newRow("Cyrillic sorts by code")
-            << QStringList{u"б"_s, u"А"_s, u"а"_s, u"Б"_s} << QStringList{} << byName
-            << QStringList{u"А"_s, u"Б"_s, u"а"_s, u"б"_s};
-        QTest::newRow("numbers sort as text") << QStringList{u"5"_s, u"50"_s, u"100"_s} << QStringList{} << byName
-                                              << QStringList{u"100"_s, u"5"_s, u"50"_s};
+            << QStringList { u"b"_s, u"B"_s, u"a"_s, u"b"_s }
+            << QStringList { u"1"_s, u"2"_s, u"3"_s, u"4"_s } << byName
+            << QStringList { u"a"_s, u"b"_s, u"B"_s, u"b"_s };
+        QTest::newRow("Cyrillic sorts by code") << QStringList { u"б"_s, u"А"_s, u"а"_s,
+            u"Б"_s } << QStringList {} << byName << QStringList { u"А"_s, u"Б"_s, u"а"_s, u"б"_s };
+        QTest::newRow("numbers sort as text") << QStringList { u"5"_s, u"50"_s, u"100"_s } << QStringList {}
+                                              << byName << QStringList { u"100"_s, u"5"_s, u"50"_s };
         QTest::newRow("descending, then second column ascending")
-            << QStringList{u"x"_s, u"y"_s, u"z"_s, u"w"_s} << QStringList{u"A"_s, u"B"_s, u"A"_s, u"B"_s}
-            << QList<int>{GridViewGroup, int(SortOrder::Descending), GridViewName, int(SortOrder::Ascending)}
-            << QStringList{u"w"_s, u"y"_s, u"x"_s, u"z"_s};
+            << QStringList { u"x"_s, u"y"_s, u"z"_s, u"w"_s }
+            << QStringList { u"A"_s, u"B"_s, u"A"_s, u"B"_s }
+            << QList<int> { GridViewGroup, int(SortOrder::Descending), GridViewName,
+                   int(SortOrder::Ascending) }
+            << QStringList { u"w"_s, u"y"_s, u"x"_s, u"z"_s };
     }
 
     void sorting()
@@ -137,13 +139,13 @@ private Q_SLOTS:
     void sortByAddressUsesTheNumericKey()
     {
         TChannelTable table;
-        fill(table, {u"a"_s, u"b"_s, u"c"_s, u"d"_s});
-        const QStringList addresses{u"udp://@239.1.1.10:1234"_s, u"udp://@239.1.1.1"_s, u"udp://@239.1.1.9:1234"_s,
-                                    u"udp://@239.1.1.9:999"_s};
+        fill(table, { u"a"_s, u"b"_s, u"c"_s, u"d"_s });
+        const QStringList addresses { u"udp://@239.1.1.10:1234"_s, u"udp://@239.1.1.1"_s,
+            u"udp://@239.1.1.9:1234"_s, u"udp://@239.1.1.9:999"_s };
         for (int r = 0; r < addresses.size(); ++r)
             table.SetValue(r, GridViewAddr, addresses[r]);
         table.setSortOrder(GridViewAddr, SortOrder::Ascending);
-        QCOMPARE(shownNames(table), (QStringList{u"d"_s, u"c"_s, u"a"_s, u"b"_s}));
+        QCOMPARE(shownNames(table), (QStringList { u"d"_s, u"c"_s, u"a"_s, u"b"_s }));
     }
 
     void sortIndexes()
@@ -166,44 +168,44 @@ private Q_SLOTS:
     void selectionFollowsRecords()
     {
         TChannelTable table;
-        fill(table, {u"c"_s, u"a"_s, u"b"_s, u"d"_s});
+        fill(table, { u"c"_s, u"a"_s, u"b"_s, u"d"_s });
         QSignalSpy selectionSpy(&table, &TChannelTable::selectionChanged);
         table.selectRow(0);
         table.selectRow(2);
         table.setFocusedRow(2);
         QCOMPARE(selectionSpy.count(), 2);
         table.setSortOrder(GridViewName, SortOrder::Ascending);
-        QCOMPARE(selectedNames(table), (QStringList{u"b"_s, u"c"_s})); // display order
-        QCOMPARE(table.FocusedRowIndex(), 1);                        // "b" moved to row 1
+        QCOMPARE(selectedNames(table), (QStringList { u"b"_s, u"c"_s })); // display order
+        QCOMPARE(table.FocusedRowIndex(), 1); // "b" moved to row 1
         QVERIFY(table.isRowSelected(2));
 
         selectionSpy.clear();
-        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::NotEqual, {u"b"_s}));
+        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::NotEqual, { u"b"_s }));
         table.setFilterActive(true);
-        QCOMPARE(selectedNames(table), QStringList{u"c"_s});
+        QCOMPARE(selectedNames(table), QStringList { u"c"_s });
         QCOMPARE(selectionSpy.count(), 1);
         QCOMPARE(table.FocusedRowIndex(), -1);
         table.setFilterActive(false);
-        QCOMPARE(selectedNames(table), QStringList{u"c"_s}); // does not come back
+        QCOMPARE(selectedNames(table), QStringList { u"c"_s }); // does not come back
     }
 
     void deleteSelection()
     {
         TChannelTable table;
-        fill(table, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s});
+        fill(table, { u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s });
         table.selectRow(1);
         table.selectRow(3);
         table.setFocusedRow(3);
         QSignalSpy deleted(&table, &TChannelTable::rowDeleted);
         table.DeleteSelection();
-        QCOMPARE(shownNames(table), (QStringList{u"a"_s, u"c"_s, u"e"_s}));
+        QCOMPARE(shownNames(table), (QStringList { u"a"_s, u"c"_s, u"e"_s }));
         QCOMPARE(table.SelectedRowCount(), 0);
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(table.GetValue(table.focusedRecordIndex(), GridViewName), u"e"_s); // the next row
 
         table.setFocusedRow(0); // nothing selected: the focused row goes
         table.DeleteSelection();
-        QCOMPARE(shownNames(table), (QStringList{u"c"_s, u"e"_s}));
+        QCOMPARE(shownNames(table), (QStringList { u"c"_s, u"e"_s }));
         table.setFocusedRow(-1);
         table.DeleteSelection(); // neither: nothing goes
         QCOMPARE(table.RecordCount(), 2);
@@ -214,7 +216,7 @@ private Q_SLOTS:
     void batchesNotifyOnce()
     {
         TChannelTable table;
-        fill(table, {u"b"_s, u"a"_s});
+        fill(table, { u"b"_s, u"a"_s });
         table.setSortOrder(GridViewName, SortOrder::Ascending);
         QSignalSpy data(&table, &TChannelTable::dataChanged);
         QSignalSpy view(&table, &TChannelTable::viewChanged);
@@ -229,7 +231,7 @@ private Q_SLOTS:
         table.AppendRecord();
         table.EndUpdate();
         QCOMPARE(data.count(), 0);
-        QCOMPARE(shownNames(table), (QStringList{u"a"_s, u"z99"_s})); // the view waits for the batch
+        QCOMPARE(shownNames(table), (QStringList { u"a"_s, u"z99"_s })); // the view waits for the batch
         table.setSortOrder(GridViewName, SortOrder::Descending);
         table.EndUpdate();
 
@@ -237,14 +239,14 @@ private Q_SLOTS:
         QCOMPARE(view.count(), 1);
         QCOMPARE(sorting.count(), 1);
         QCOMPARE(shownWhenNotified, 3);
-        QCOMPARE(shownNames(table), (QStringList{u"z99"_s, u"a"_s, QString()}));
+        QCOMPARE(shownNames(table), (QStringList { u"z99"_s, u"a"_s, QString() }));
     }
 
     // A cell edit that cannot move rows tells which record changed instead of rebuilding the view.
     void cellEditOutsideTheView()
     {
         TChannelTable table;
-        fill(table, {u"a"_s, u"b"_s});
+        fill(table, { u"a"_s, u"b"_s });
         QSignalSpy cells(&table, &TChannelTable::cellsChanged);
         QSignalSpy view(&table, &TChannelTable::viewChanged);
         table.SetValue(1, GridViewLogo, u"x"_s);
@@ -279,7 +281,7 @@ private Q_SLOTS:
     void dataSnapshots()
     {
         TChannelTable table;
-        fill(table, {u"a"_s, u"b"_s, u"c"_s});
+        fill(table, { u"a"_s, u"b"_s, u"c"_s });
         const DataSnapshot base = table.SaveData();
         QCOMPARE(table.SaveData(), base);
 
@@ -295,8 +297,8 @@ private Q_SLOTS:
         QSignalSpy data(&table, &TChannelTable::dataChanged);
         table.LoadData(edited);
         QCOMPARE(data.count(), 1);
-        QCOMPARE(shownNames(table), (QStringList{u"a"_s, u"B"_s, u"c"_s}));
-        QCOMPARE(selectedNames(table), QStringList{u"c"_s}); // by identity
+        QCOMPARE(shownNames(table), (QStringList { u"a"_s, u"B"_s, u"c"_s }));
+        QCOMPARE(selectedNames(table), QStringList { u"c"_s }); // by identity
         QCOMPARE(table.FocusedRowIndex(), 2);
         table.LoadData(base);
         QCOMPARE(table.SaveData(), base);
@@ -306,7 +308,7 @@ private Q_SLOTS:
     void identitiesAfterLoadingData()
     {
         TChannelTable table;
-        fill(table, {u"a"_s});
+        fill(table, { u"a"_s });
         const DataSnapshot one = table.SaveData();
         table.ClearRecords();
         table.LoadData(one);
@@ -321,7 +323,7 @@ private Q_SLOTS:
     void viewSnapshots()
     {
         TChannelTable table;
-        fill(table, {u"b"_s, u"a"_s});
+        fill(table, { u"b"_s, u"a"_s });
         const QByteArray base = table.SaveView();
         QCOMPARE(table.SaveView(), base);
         table.moveColumn(GridViewAddr, 1);
@@ -334,22 +336,22 @@ private Q_SLOTS:
         QSignalSpy sorting(&table, &TChannelTable::sortingChanged);
         QVERIFY(table.LoadView(base));
         QCOMPARE(sorting.count(), 1);
-        QCOMPARE(shownNames(table), (QStringList{u"b"_s, u"a"_s}));
+        QCOMPARE(shownNames(table), (QStringList { u"b"_s, u"a"_s }));
         QCOMPARE(table.SaveView(), base);
         QVERIFY(table.LoadView(changed));
         QCOMPARE(table.column(GridViewName).width, 99);
         QVERIFY(!table.column(GridViewLogo).visible);
         QCOMPARE(table.columnAtIndex(1), GridViewAddr);
-        QCOMPARE(shownNames(table), (QStringList{u"a"_s, u"b"_s}));
+        QCOMPARE(shownNames(table), (QStringList { u"a"_s, u"b"_s }));
         QVERIFY(!table.LoadView(QByteArray("junk")));
     }
 
     void filterSnapshots()
     {
         TChannelTable table;
-        fill(table, {u"a"_s, u"b"_s});
+        fill(table, { u"a"_s, u"b"_s });
         const QByteArray base = table.SaveFilter();
-        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::Equal, {u"a"_s}));
+        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::Equal, { u"a"_s }));
         table.setFilterActive(true);
         const QByteArray active = table.SaveFilter();
         QVERIFY(active != base);
@@ -358,7 +360,7 @@ private Q_SLOTS:
         QCOMPARE(filter.count(), 1);
         QCOMPARE(table.ViewRowCount(), 2);
         QVERIFY(table.LoadFilter(active));
-        QCOMPARE(shownNames(table), QStringList{u"a"_s});
+        QCOMPARE(shownNames(table), QStringList { u"a"_s });
         QVERIFY(!table.LoadFilter(QByteArray("\x01\x01\x07", 3)));
         QCOMPARE(table.SaveFilter(), active);
     }

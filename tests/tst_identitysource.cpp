@@ -1,7 +1,6 @@
 #include "model/identitysource.h"
 
 #include <QTest>
-
 #include <vector>
 
 using namespace kanaleya;

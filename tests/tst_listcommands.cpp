@@ -18,8 +18,8 @@ using Answer = Prompts::Answer;
 struct Shell
 {
     ScriptedPrompts prompts;
-    PlaylistSession session{prompts};
-    ListCommands commands{session, prompts};
+    PlaylistSession session { prompts };
+    ListCommands commands { session, prompts };
 };
 
 } // namespace
@@ -37,7 +37,7 @@ private:
     // Opens ab.m3u through the open command.
     void open(Shell &shell, const QString &file)
     {
-        shell.prompts.expectOpenFile(Prompts::FileChoice{file, 0});
+        shell.prompts.expectOpenFile(Prompts::FileChoice { file, 0 });
         shell.prompts.expectImportOptions(TImportOptions());
         shell.commands.openList(false);
     }
@@ -45,7 +45,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_ab = writeFile(u"ab.m3u"_s, "#EXTINF:-1,A\nhttp://x/a\n#EXTINF:-1 group-title=\"G\",B\nhttp://x/b\n");
+        m_ab = writeFile(
+            u"ab.m3u"_s, "#EXTINF:-1,A\nhttp://x/a\n#EXTINF:-1 group-title=\"G\",B\nhttp://x/b\n");
         m_c = writeFile(u"c.M3U"_s, "#EXTINF:-1,C\nhttp://x/c\n");
         m_text = writeFile(u"notes.txt"_s, "#EXTINF:-1,T\nhttp://x/t\n");
     }
@@ -57,8 +58,9 @@ private Q_SLOTS:
         Shell shell;
         shell.prompts.expectImportOptions(TImportOptions());
         shell.prompts.expectImportOptions(TImportOptions());
-        shell.commands.openCommandLine({m_text, m_files.path(u"missing.m3u"_s), m_ab, QFileInfo(m_ab).path(), m_c});
-        QCOMPARE(shownNames(shell.session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        shell.commands.openCommandLine(
+            { m_text, m_files.path(u"missing.m3u"_s), m_ab, QFileInfo(m_ab).path(), m_c });
+        QCOMPARE(shownNames(shell.session.table()), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
         QCOMPARE(shell.session.fileName(), m_ab);
         QCOMPARE(shell.commands.shownFileName(), m_ab);
         QVERIFY(shell.prompts.openDialogEncodings().isEmpty());
@@ -74,22 +76,23 @@ private Q_SLOTS:
         open(shell, m_ab);
         shell.prompts.expectOpenFile(std::nullopt);
         shell.commands.openList(true);
-        shell.prompts.expectOpenFile(Prompts::FileChoice{m_c, 3});
+        shell.prompts.expectOpenFile(Prompts::FileChoice { m_c, 3 });
         shell.prompts.expectImportOptions(std::nullopt);
         shell.commands.openList(true);
-        QCOMPARE(shownNames(shell.session.table()), (QStringList{u"A"_s, u"B"_s}));
+        QCOMPARE(shownNames(shell.session.table()), (QStringList { u"A"_s, u"B"_s }));
         QVERIFY(!shell.session.isModified());
-        // The encoding chosen in the dialog is offered again next time, also when the command went no further.
+        // The encoding chosen in the dialog is offered again next time, also when the command went no
+        // further.
         shell.prompts.expectOpenFile(std::nullopt);
         shell.commands.openList(false);
-        QCOMPARE(shell.prompts.openDialogEncodings(), (QList<int>{0, 0, 0, 3}));
+        QCOMPARE(shell.prompts.openDialogEncodings(), (QList<int> { 0, 0, 0, 3 }));
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
     void unreadableFile()
     {
         Shell shell;
-        shell.prompts.expectOpenFile(Prompts::FileChoice{m_files.path(u"gone.m3u"_s), 0});
+        shell.prompts.expectOpenFile(Prompts::FileChoice { m_files.path(u"gone.m3u"_s), 0 });
         shell.prompts.expectImportOptions(TImportOptions());
         shell.prompts.expect(u"gone.m3u"_s);
         shell.commands.openList(false);
@@ -101,9 +104,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("cancel keeps the list") << Answer::Cancel << QStringList{u"A"_s, u"edited"_s};
-        QTest::newRow("no replaces it") << Answer::No << QStringList{u"C"_s};
-        QTest::newRow("yes saves, then replaces it") << Answer::Yes << QStringList{u"C"_s};
+        QTest::newRow("cancel keeps the list") << Answer::Cancel << QStringList { u"A"_s, u"edited"_s };
+        QTest::newRow("no replaces it") << Answer::No << QStringList { u"C"_s };
+        QTest::newRow("yes saves, then replaces it") << Answer::Yes << QStringList { u"C"_s };
     }
 
     void openWhileModified()
@@ -118,7 +121,7 @@ private Q_SLOTS:
         if (answer == Answer::Yes)
             shell.prompts.expectExportOptions(false);
         if (answer != Answer::Cancel) {
-            shell.prompts.expectOpenFile(Prompts::FileChoice{m_c, 0});
+            shell.prompts.expectOpenFile(Prompts::FileChoice { m_c, 0 });
             shell.prompts.expectImportOptions(TImportOptions());
         }
         shell.commands.openList(false);
@@ -134,13 +137,13 @@ private Q_SLOTS:
         Shell shell;
         shell.session.recordBase();
         shell.prompts.expectImportOptions(TImportOptions());
-        shell.commands.dropFiles({m_text, m_ab, m_c});
-        QCOMPARE(shownNames(shell.session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        shell.commands.dropFiles({ m_text, m_ab, m_c });
+        QCOMPARE(shownNames(shell.session.table()), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
         QCOMPARE(shell.session.fileName(), m_ab);
         QCOMPARE(shell.commands.shownFileName(), m_ab);
         QVERIFY(shell.session.isModified());
         QVERIFY(!shell.session.history().canUndo());
-        QCOMPARE(shell.session.groupChoices(), (QStringList{QString(), u"G"_s}));
+        QCOMPARE(shell.session.groupChoices(), (QStringList { QString(), u"G"_s }));
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
@@ -149,8 +152,8 @@ private Q_SLOTS:
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("renamed");
-        QTest::newRow("no adds") << Answer::No << QStringList{u"A"_s, u"B"_s, u"C"_s} << false;
-        QTest::newRow("yes opens") << Answer::Yes << QStringList{u"C"_s} << true;
+        QTest::newRow("no adds") << Answer::No << QStringList { u"A"_s, u"B"_s, u"C"_s } << false;
+        QTest::newRow("yes opens") << Answer::Yes << QStringList { u"C"_s } << true;
     }
 
     void dropOnFullTable()
@@ -162,7 +165,7 @@ private Q_SLOTS:
         open(shell, m_ab);
         shell.prompts.expect(u"Хотите открыть лист вместо добавления к текущему?"_s, answer);
         shell.prompts.expectImportOptions(TImportOptions());
-        shell.commands.dropFiles({m_c});
+        shell.commands.dropFiles({ m_c });
         QCOMPARE(shownNames(shell.session.table()), names);
         QCOMPARE(shell.session.fileName(), renamed ? m_c : m_ab);
         QVERIFY(shell.session.isModified());
@@ -173,10 +176,10 @@ private Q_SLOTS:
     {
         Shell shell;
         shell.prompts.expectImportOptions(std::nullopt);
-        shell.commands.dropFiles({m_ab});
+        shell.commands.dropFiles({ m_ab });
         QCOMPARE(shell.session.table().RecordCount(), 0);
         QCOMPARE(shell.session.fileName(), QString());
-        shell.commands.dropFiles({m_text});
+        shell.commands.dropFiles({ m_text });
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
@@ -189,9 +192,9 @@ private Q_SLOTS:
         QCOMPARE(shell.session.table().RecordCount(), 0);
         QCOMPARE(shell.commands.shownFileName(), QString());
         QVERIFY(shell.session.isModified());
-        shell.prompts.expectSaveFile({std::nullopt, 0});
+        shell.prompts.expectSaveFile({ std::nullopt, 0 });
         QVERIFY(!shell.commands.save(false));
-        QCOMPARE(shell.prompts.saveDialogs(), (QList<std::pair<QString, int>>{{QString(), 0}}));
+        QCOMPARE(shell.prompts.saveDialogs(), (QList<std::pair<QString, int>> { { QString(), 0 } }));
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
@@ -201,7 +204,7 @@ private Q_SLOTS:
         Shell shell;
         shell.session.table().AppendRecord();
         shell.prompts.expect(u"Имеются несохранённые изменения, сохранить?"_s, Answer::Yes);
-        shell.prompts.expectSaveFile({std::nullopt, 0});
+        shell.prompts.expectSaveFile({ std::nullopt, 0 });
         shell.commands.newList();
         QCOMPARE(shell.session.table().RecordCount(), 1);
 
@@ -233,7 +236,7 @@ private Q_SLOTS:
         shell.prompts.expect(u"Имеются несохранённые изменения!\r\nХотите сохранить?"_s, answer);
         if (answer == Answer::Yes) {
             const QString target = saveSucceeds ? m_files.path(u"closing.m3u"_s) : u"/nonexistent/x.m3u"_s;
-            shell.prompts.expectSaveFile({target, 0});
+            shell.prompts.expectSaveFile({ target, 0 });
             shell.prompts.expectExportOptions(true);
             shell.prompts.expect(saveSucceeds ? u"Выгружено записей: 1"_s : u"Не удалось записать файл"_s);
         }
@@ -253,19 +256,21 @@ private Q_SLOTS:
         shell.prompts.expectExportOptions(false);
         QVERIFY(shell.commands.save(false));
         QVERIFY(!shell.session.isModified());
-        QCOMPARE(TestFiles::read(copy), "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,\xD0\xAF\r\nhttp://x/a\r\n"
-                                "#EXTINF:-1 group-title=\"G\",B\r\nhttp://x/b\r\n");
+        QCOMPARE(TestFiles::read(copy),
+            "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,\xD0\xAF\r\nhttp://x/a\r\n"
+            "#EXTINF:-1 group-title=\"G\",B\r\nhttp://x/b\r\n");
 
         const QString other = m_files.path(u"other.m3u"_s);
         TExportOptions noGroup;
         noGroup.expGroup = false;
-        shell.prompts.expectSaveFile({other, 3});
+        shell.prompts.expectSaveFile({ other, 3 });
         shell.prompts.expectExportOptions(true, noGroup);
         shell.prompts.expect(u"Выгружено записей: 2"_s);
         QVERIFY(shell.commands.save(true));
         QCOMPARE(shell.session.fileName(), other);
         QCOMPARE(shell.commands.shownFileName(), copy);
-        QVERIFY(TestFiles::read(other).startsWith("\xFF\xFE#\0E\0X\0T\0M\0" "3\0U\0\r\0\n\0"_ba));
+        QVERIFY(TestFiles::read(other).startsWith("\xFF\xFE#\0E\0X\0T\0M\0"
+                                                  "3\0U\0\r\0\n\0"_ba));
 
         shell.session.table().SetValue(1, GridViewName, u"Б"_s);
         shell.prompts.expectExportOptions(false, noGroup);
@@ -278,9 +283,9 @@ private Q_SLOTS:
     void cancelledSaveDialogKeepsItsEncoding()
     {
         Shell shell;
-        shell.prompts.expectSaveFile({std::nullopt, 5});
+        shell.prompts.expectSaveFile({ std::nullopt, 5 });
         QVERIFY(!shell.commands.save(true));
-        shell.prompts.expectSaveFile({std::nullopt, 5});
+        shell.prompts.expectSaveFile({ std::nullopt, 5 });
         QVERIFY(!shell.commands.save(true));
         QCOMPARE(shell.prompts.saveDialogs().last().second, 5);
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
@@ -305,8 +310,8 @@ private Q_SLOTS:
         Shell shell;
         open(shell, copy);
         TChannelTable &table = shell.session.table();
-        table.setFilterRoot(FilterNode::condition(GridViewName, hides ? FilterOperator::Equal : FilterOperator::Like,
-                                                  {hides ? u"B"_s : u"%"_s}));
+        table.setFilterRoot(FilterNode::condition(
+            GridViewName, hides ? FilterOperator::Equal : FilterOperator::Like, { hides ? u"B"_s : u"%"_s }));
         table.setFilterActive(true);
         if (hides)
             shell.prompts.expect(u"Только видимые записи будут сохранены в файл.\r\nПродолжить?"_s, answer);
@@ -331,11 +336,12 @@ private Q_SLOTS:
         Shell shell;
         open(shell, m_ab);
         shell.session.table().SetValue(0, GridViewName, u"Первый"_s);
-        shell.prompts.expectSaveFile({target, 2});
+        shell.prompts.expectSaveFile({ target, 2 });
         shell.prompts.expectExportOptions(true);
-        shell.prompts.expect(u"Выбранная кодировка не может передать символов: 6 (записей: 1). Они будут заменены "
-                             u"знаком «?». Продолжить?"_s,
-                             answer);
+        shell.prompts.expect(
+            u"Выбранная кодировка не может передать символов: 6 (записей: 1). Они будут заменены "
+            u"знаком «?». Продолжить?"_s,
+            answer);
         if (answer == Answer::Yes)
             shell.prompts.expect(u"Выгружено записей: 2"_s);
         QCOMPARE(shell.commands.save(true), answer == Answer::Yes);

@@ -15,9 +15,8 @@ namespace {
 // A row as "column=value" pairs of its non-empty cells, identity left out: readable expectations.
 QString describeRow(const TChannelTable &table, int record)
 {
-    static const char *const keys[ColumnCount] = {"id",   "group", "name",   "addr",     "logo",
-                                                  "tvg",  "shift", "aspect", "lang",     "langidx",
-                                                  "pin",  "volume", "mono",  "tvnum",    "vlcopt"};
+    static const char *const keys[ColumnCount] = { "id", "group", "name", "addr", "logo", "tvg", "shift",
+        "aspect", "lang", "langidx", "pin", "volume", "mono", "tvnum", "vlcopt" };
     QStringList parts;
     for (int c = GridViewGroup; c < ColumnCount; ++c) {
         const QString &value = table.GetValue(record, ColumnId(c));
@@ -77,69 +76,73 @@ private Q_SLOTS:
 
         QTest::newRow("attributes, name and address")
             << u"#EXTM3U\n#EXTINF:-1 tvg-id=\"ch1\" group-title=\"News\",First channel\nudp://@239.0.0.1:1234\n"_s
-            << all << QStringList{u"group=News; name=First channel; addr=udp://@239.0.0.1:1234; tvg=ch1"_s};
+            << all
+            << QStringList { u"group=News; name=First channel; addr=udp://@239.0.0.1:1234; tvg=ch1"_s };
         QTest::newRow("the last comma splits the name")
             << u"#EXTINF:-1 group-title=\"a,b\",Name, with comma\nhttp://x/1\n"_s << all
-            << QStringList{u"group=a,b; name=with comma; addr=http://x/1"_s};
+            << QStringList { u"group=a,b; name=with comma; addr=http://x/1"_s };
         QTest::newRow("no comma: whole line is the name, no attributes")
             << u"#EXTINF:-1 tvg-id=\"x\" Name\nhttp://x/1"_s << all
-            << QStringList{u"name=#EXTINF:-1 tvg-id=\"x\" Name; addr=http://x/1"_s};
+            << QStringList { u"name=#EXTINF:-1 tvg-id=\"x\" Name; addr=http://x/1"_s };
         QTest::newRow("no blank before the comma: no attributes")
-            << u"#EXTINF:0,Name\nhttp://x/1"_s << all << QStringList{u"name=Name; addr=http://x/1"_s};
+            << u"#EXTINF:0,Name\nhttp://x/1"_s << all << QStringList { u"name=Name; addr=http://x/1"_s };
         QTest::newRow("blank only after the comma: no attributes")
             << u"#EXTINF:-1,tvg-id=\"x\" Name\nhttp://x/1"_s << all
-            << QStringList{u"name=tvg-id=\"x\" Name; addr=http://x/1"_s};
+            << QStringList { u"name=tvg-id=\"x\" Name; addr=http://x/1"_s };
         QTest::newRow("a name matches the end of a longer one")
             << u"#EXTINF:-1 audiolang=\"rus\" lang=\"eng\" aspect-ratio=\"16:9\",N\nhttp://x/1"_s << all
-            << QStringList{u"name=N; addr=http://x/1; aspect=16:9; lang=rus"_s};
+            << QStringList { u"name=N; addr=http://x/1; aspect=16:9; lang=rus"_s };
         QTest::newRow("an empty value counts as not found")
             << u"#EXTINF:-1 group-title=\"\" group=\"Kids\",N\nhttp://x/1"_s << all
-            << QStringList{u"group=Kids; name=N; addr=http://x/1"_s};
+            << QStringList { u"group=Kids; name=N; addr=http://x/1"_s };
         QTest::newRow("names without case, values as written, unquoted and open values empty")
             << u"#extinf:-1 TVG-LOGO=\"Logo.PNG\" tvg-id=ch1 tvg-name=\"open ,N\nhttp://x/1"_s << all
-            << QStringList{u"name=N; addr=http://x/1; logo=Logo.PNG"_s};
+            << QStringList { u"name=N; addr=http://x/1; logo=Logo.PNG"_s };
         QTest::newRow("values trimmed, blanks around = do not match")
             << u"#EXTINF:-1 volume=\"  50 \" mono =\"1\" tv-number=\" 7\",N\nhttp://x/1"_s << all
-            << QStringList{u"name=N; addr=http://x/1; volume=50; tvnum=7"_s};
+            << QStringList { u"name=N; addr=http://x/1; volume=50; tvnum=7"_s };
         QTest::newRow("every attribute and synonym order")
-            << u"#EXTINF:-1 group=\"g\" tvg-logo=\"l\" epgid=\"e5\" epg-id=\"e3\" offset=\"4\" tvg-shift=\"2\" "
+            << u"#EXTINF:-1 group=\"g\" tvg-logo=\"l\" epgid=\"e5\" epg-id=\"e3\" offset=\"4\" "
+               u"tvg-shift=\"2\" "
                u"aspect=\"a\" audiolang=\"ru\" audio-track=\"2\" restrict=\"r\" volume=\"9\" mono=\"m\" "
                u"tv-number=\"11\",N\nhttp://x/1"_s
             << all
-            << QStringList{u"group=g; name=N; addr=http://x/1; logo=l; tvg=e3; shift=2; aspect=a; lang=ru; "
-                           u"langidx=2; pin=r; volume=9; mono=m; tvnum=11"_s};
+            << QStringList { u"group=g; name=N; addr=http://x/1; logo=l; tvg=e3; shift=2; aspect=a; lang=ru; "
+                             u"langidx=2; pin=r; volume=9; mono=m; tvnum=11"_s };
         QTest::newRow("#EXTGRP overrides the attribute")
             << u"#EXTINF:-1 group-title=\"A\",N\n#EXTGRP:  B \nhttp://x/1"_s << all
-            << QStringList{u"group=B; name=N; addr=http://x/1"_s};
+            << QStringList { u"group=B; name=N; addr=http://x/1"_s };
         QTest::newRow("#EXTGRP without colon changes nothing")
             << u"#EXTINF:-1 group-title=\"A\",N\n#extgrp B\nhttp://x/1"_s << all
-            << QStringList{u"group=A; name=N; addr=http://x/1"_s};
+            << QStringList { u"group=A; name=N; addr=http://x/1"_s };
         QTest::newRow("#EXTGRP ignored with the group switch off")
-            << u"#EXTINF:-1 group-title=\"A\",N\n#EXTGRP:B\nhttp://x/1"_s << without({&TImportOptions::impGroup})
-            << QStringList{u"name=N; addr=http://x/1"_s};
+            << u"#EXTINF:-1 group-title=\"A\",N\n#EXTGRP:B\nhttp://x/1"_s
+            << without({ &TImportOptions::impGroup }) << QStringList { u"name=N; addr=http://x/1"_s };
         QTest::newRow("the last #EXTVLCOPT wins")
             << u"#EXTINF:-1,N\n#EXTVLCOPT:one\n#EXTVLCOPT:two\nhttp://x/1"_s << all
-            << QStringList{u"name=N; addr=http://x/1; vlcopt=two"_s};
+            << QStringList { u"name=N; addr=http://x/1; vlcopt=two"_s };
         QTest::newRow("an option holding // is not the address")
             << u"#EXTINF:-1,N\n#EXTVLCOPT:http-referrer=http://ref/\nhttp://x/1"_s << all
-            << QStringList{u"name=N; addr=http://x/1; vlcopt=http-referrer=http://ref/"_s};
+            << QStringList { u"name=N; addr=http://x/1; vlcopt=http-referrer=http://ref/"_s };
         QTest::newRow("an #EXTINF holding // is not the previous address")
             << u"#EXTINF:-1,A\n#EXTINF:-1 tvg-logo=\"http://l/1.png\",B\nhttp://x/2"_s << all
-            << QStringList{u"name=A"_s, u"name=B; addr=http://x/2; logo=http://l/1.png"_s};
+            << QStringList { u"name=A"_s, u"name=B; addr=http://x/2; logo=http://l/1.png"_s };
         QTest::newRow("an address without #EXTINF adds no row")
             << u"http://x/0\n#EXTINF:-1,N\nhttp://x/1\nhttp://x/2"_s << all
-            << QStringList{u"name=N; addr=http://x/1"_s};
+            << QStringList { u"name=N; addr=http://x/1"_s };
         QTest::newRow("a line without // is no address")
-            << u"#EXTINF:-1,N\nnot an address\n  rtp://x:1  \n"_s << all << QStringList{u"name=N; addr=rtp://x:1"_s};
+            << u"#EXTINF:-1,N\nnot an address\n  rtp://x:1  \n"_s << all
+            << QStringList { u"name=N; addr=rtp://x:1"_s };
         QTest::newRow("the last entry may lack its address")
             << u"#EXTINF:-1,A\nhttp://x/1\n#EXTINF:-1,B\n"_s << all
-            << QStringList{u"name=A; addr=http://x/1"_s, u"name=B"_s};
+            << QStringList { u"name=A; addr=http://x/1"_s, u"name=B"_s };
         QTest::newRow("switches off leave columns empty")
             << u"#EXTINF:-1 group-title=\"g\" tvg-logo=\"l\" tvg-id=\"t\",N\n#EXTVLCOPT:o\nhttp://x/1"_s
-            << without({&TImportOptions::impLogo, &TImportOptions::impEPG, &TImportOptions::impVlcOpt})
-            << QStringList{u"group=g; name=N; addr=http://x/1"_s};
+            << without({ &TImportOptions::impLogo, &TImportOptions::impEPG, &TImportOptions::impVlcOpt })
+            << QStringList { u"group=g; name=N; addr=http://x/1"_s };
         QTest::newRow("blank lines, control characters and CR-only breaks")
-            << u"\r\r\t#EXTINF:-1,  N \t\r\r\x01 http://x/1 \r"_s << all << QStringList{u"name=N; addr=http://x/1"_s};
+            << u"\r\r\t#EXTINF:-1,  N \t\r\r\x01 http://x/1 \r"_s << all
+            << QStringList { u"name=N; addr=http://x/1"_s };
     }
 
     void import()
@@ -166,11 +169,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, fixture);
         TChannelTable table;
-        QVERIFY(!ImportPlaylist(table, QStringLiteral(TESTDATA_DIR "/reader/") + fixture, false, std::nullopt,
-                                TImportOptions()));
+        QVERIFY(!ImportPlaylist(
+            table, QStringLiteral(TESTDATA_DIR "/reader/") + fixture, false, std::nullopt, TImportOptions()));
         QCOMPARE(describeTable(table),
-                 (QStringList{u"group=Новости; name=Первый канал; addr=udp://@239.1.1.1:1234; tvg=perviy"_s,
-                              u"group=Кино; name=Дом кино HD; addr=http://example.net/kino"_s}));
+            (QStringList { u"group=Новости; name=Первый канал; addr=udp://@239.1.1.1:1234; tvg=perviy"_s,
+                u"group=Кино; name=Дом кино HD; addr=http://example.net/kino"_s }));
     }
 
     void identitiesAreDistinct()
@@ -199,18 +202,19 @@ private Q_SLOTS:
         TChannelTable table;
         QVERIFY(!ImportPlaylist(table, first, false, std::nullopt, TImportOptions()));
         table.setSortOrder(GridViewName, SortOrder::Descending);
-        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::NotEqual, {u"B"_s}));
+        table.setFilterRoot(FilterNode::condition(GridViewName, FilterOperator::NotEqual, { u"B"_s }));
         table.setFilterActive(true);
 
         QVERIFY(!ImportPlaylist(table, second, true, std::nullopt, TImportOptions()));
-        QCOMPARE(describeTable(table), (QStringList{u"name=C; addr=http://x/3"_s, u"name=A; addr=http://x/2"_s}));
+        QCOMPARE(describeTable(table),
+            (QStringList { u"name=C; addr=http://x/3"_s, u"name=A; addr=http://x/2"_s }));
         QCOMPARE(table.RecordCount(), 3);
 
         QVERIFY(!ImportPlaylist(table, second, false, std::nullopt, TImportOptions()));
         QVERIFY(!table.isFilterActive());
         QVERIFY(table.filter().isEmpty());
         QVERIFY(!table.isSorted());
-        QCOMPARE(describeTable(table), QStringList{u"name=C; addr=http://x/3"_s});
+        QCOMPARE(describeTable(table), QStringList { u"name=C; addr=http://x/3"_s });
     }
 
     // A file that cannot be read reports it; opening has emptied the table first.
@@ -230,11 +234,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reformat");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("on") << true
-                            << QStringList{u"group=G; name=new; addr=http://x/1"_s,
-                                           u"group=E; name=new; addr=http://x/2"_s};
+                            << QStringList { u"group=G; name=new; addr=http://x/1"_s,
+                                   u"group=E; name=new; addr=http://x/2"_s };
         QTest::newRow("off") << false
-                             << QStringList{u"group=A; name=old; addr=http://x/1"_s,
-                                            u"group=E; name=old; addr=http://x/2"_s};
+                             << QStringList { u"group=A; name=old; addr=http://x/1"_s,
+                                    u"group=E; name=old; addr=http://x/2"_s };
     }
 
     // The rewrite runs after the attributes and before #EXTGRP, which still overrides it.
@@ -246,8 +250,8 @@ private Q_SLOTS:
         options.impReformat = reformat;
         const RenameOld rewriter;
         TChannelTable table;
-        const QString file
-            = writeFile("#EXTINF:-1 group-title=\"A\",old\nhttp://x/1\n#EXTINF:-1,old\n#EXTGRP:E\nhttp://x/2\n");
+        const QString file = writeFile(
+            "#EXTINF:-1 group-title=\"A\",old\nhttp://x/1\n#EXTINF:-1,old\n#EXTGRP:E\nhttp://x/2\n");
         QVERIFY(!ImportPlaylist(table, file, false, std::nullopt, options, &rewriter));
         QCOMPARE(describeTable(table), rows);
     }
@@ -258,7 +262,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
         QTest::newRow("found") << u"a=\"1\" b=\"2\""_s << u"b"_s << u"2"_s;
-        QTest::newRow("first occurrence counts, even when empty") << u"x=\"\" x=\"2\""_s << u"x"_s << QString();
+        QTest::newRow("first occurrence counts, even when empty")
+            << u"x=\"\" x=\"2\""_s << u"x"_s << QString();
         QTest::newRow("suffix of a longer name") << u"audiolang=\"rus\""_s << u"lang"_s << u"rus"_s;
         QTest::newRow("name in any case") << u"Tvg-ID=\"Ab\""_s << u"tvg-id"_s << u"Ab"_s;
         QTest::newRow("no closing quote") << u"a=\"1"_s << u"a"_s << QString();

@@ -76,7 +76,7 @@ private Q_SLOTS:
                 for (int k = 0; k < 30; ++k)
                     model.insert(at + k, names[k]);
             } else {
-                copies.append({store, model});
+                copies.append({ store, model });
             }
             QCOMPARE(store.size(), model.size());
             if (!model.isEmpty()) {

@@ -52,12 +52,12 @@ private Q_SLOTS:
         PlaylistSession session(prompts);
         const QString file = writeFile(abc);
         QVERIFY(!session.openPlaylist(file, std::nullopt, TImportOptions()));
-        QCOMPARE(shownNames(session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(shownNames(session.table()), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
         QCOMPARE(session.fileName(), file);
         QVERIFY(!session.isModified());
         QCOMPARE(kinds(session.history()), u"DVF*"_s);
         QVERIFY(!session.history().canUndo());
-        QCOMPARE(session.groupChoices(), (QStringList{QString(), u"G"_s, u"g"_s}));
+        QCOMPARE(session.groupChoices(), (QStringList { QString(), u"G"_s, u"g"_s }));
         QVERIFY2(prompts.isSatisfied(), qPrintable(prompts.problems()));
     }
 
@@ -69,13 +69,14 @@ private Q_SLOTS:
         QVERIFY(!session.openPlaylist(writeFile(abc), std::nullopt, TImportOptions()));
         session.table().SetValue(0, GridViewName, u"A2"_s);
         QVERIFY(session.isModified());
-        QVERIFY(!session.addPlaylist(writeFile("#EXTINF:-1,D\nhttp://x/d\n"), std::nullopt, TImportOptions()));
-        QCOMPARE(shownNames(session.table()), (QStringList{u"A2"_s, u"B"_s, u"C"_s, u"D"_s}));
+        QVERIFY(
+            !session.addPlaylist(writeFile("#EXTINF:-1,D\nhttp://x/d\n"), std::nullopt, TImportOptions()));
+        QCOMPARE(shownNames(session.table()), (QStringList { u"A2"_s, u"B"_s, u"C"_s, u"D"_s }));
         QCOMPARE(kinds(session.history()), u"DVFDD*"_s);
         session.undo();
-        QCOMPARE(shownNames(session.table()), (QStringList{u"A2"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(shownNames(session.table()), (QStringList { u"A2"_s, u"B"_s, u"C"_s }));
         session.undo();
-        QCOMPARE(shownNames(session.table()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(shownNames(session.table()), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
         QVERIFY(!session.history().canUndo());
         session.redo();
         session.redo();
@@ -102,8 +103,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("yes") << true << QStringList{u"A"_s, u"C"_s};
-        QTest::newRow("no") << false << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
+        QTest::newRow("yes") << true << QStringList { u"A"_s, u"C"_s };
+        QTest::newRow("no") << false << QStringList { u"A"_s, u"B"_s, u"C"_s, u"D"_s };
     }
 
     // The import form asks, reports, and leaves the history to the import: the base is the result.
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         ScriptedPrompts prompts;
         prompts.expect(u"Обнаружены каналы с совпадающими адресами."_s,
-                       confirm ? Prompts::Answer::Yes : Prompts::Answer::No);
+            confirm ? Prompts::Answer::Yes : Prompts::Answer::No);
         if (confirm)
             prompts.expect(u"Удалено дублей: 2"_s);
         PlaylistSession session(prompts);
@@ -171,7 +172,8 @@ private Q_SLOTS:
         QVERIFY2(prompts.isSatisfied(), qPrintable(prompts.problems()));
         QCOMPARE(session.channelSets().chSets().size(), 1);
 
-        QVERIFY(!session.openPlaylist(writeFile("#EXTINF:-1,1TV\nhttp://x/1\n"), std::nullopt, TImportOptions()));
+        QVERIFY(
+            !session.openPlaylist(writeFile("#EXTINF:-1,1TV\nhttp://x/1\n"), std::nullopt, TImportOptions()));
         const TChannelTable &table = session.table();
         QCOMPARE(table.GetValue(0, GridViewName), u"Первый канал"_s);
         QCOMPARE(table.GetValue(0, GridViewGroup), u"Эфир"_s);
@@ -190,7 +192,8 @@ private Q_SLOTS:
         QFETCH(bool, hadRows);
         ScriptedPrompts prompts;
         PlaylistSession session(prompts);
-        QVERIFY(!session.openPlaylist(writeFile(hadRows ? abc : QByteArray()), std::nullopt, TImportOptions()));
+        QVERIFY(
+            !session.openPlaylist(writeFile(hadRows ? abc : QByteArray()), std::nullopt, TImportOptions()));
         session.table().setSortOrder(GridViewName, SortOrder::Descending);
         session.table().setFilterActive(true);
         session.setModified(false);
@@ -211,9 +214,9 @@ private Q_SLOTS:
         session.addGroupChoice(u"Ёлки"_s);
         session.addGroupChoice(u"ёлки"_s); // equal without regard to case
         session.addGroupChoice(u"Абв"_s);
-        QCOMPARE(session.groupChoices(), (QStringList{QString(), u"Абв"_s, u"Ёлки"_s, u"G"_s, u"g"_s}));
+        QCOMPARE(session.groupChoices(), (QStringList { QString(), u"Абв"_s, u"Ёлки"_s, u"G"_s, u"g"_s }));
         session.UpdateGroupList();
-        QCOMPARE(session.groupChoices(), (QStringList{QString(), u"G"_s, u"g"_s}));
+        QCOMPARE(session.groupChoices(), (QStringList { QString(), u"G"_s, u"g"_s }));
     }
 };
 

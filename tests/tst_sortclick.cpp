@@ -17,7 +17,7 @@ QString sorting(const TChannelTable &table)
     QStringList parts;
     for (const ColumnId column : table.sortedColumns()) {
         parts.append(columnName(column).mid(8)
-                     + (table.column(column).sortOrder == SortOrder::Ascending ? u'+' : u'-'));
+            + (table.column(column).sortOrder == SortOrder::Ascending ? u'+' : u'-'));
     }
     return parts.join(u' ');
 }
@@ -38,22 +38,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("after");
         const int asc = int(SortOrder::Ascending);
         const int desc = int(SortOrder::Descending);
-        QTest::newRow("click sorts ascending") << QList<int>{} << int(GridViewName) << SortClick::Alone << u"Name+"_s;
-        QTest::newRow("click again toggles") << QList<int>{GridViewName, asc} << int(GridViewName)
-                                             << SortClick::Alone << u"Name-"_s;
-        QTest::newRow("click replaces a multi-column sort")
-            << QList<int>{GridViewName, asc, GridViewAddr, desc} << int(GridViewName) << SortClick::Alone
-            << u"Name+"_s;
-        QTest::newRow("click on another column") << QList<int>{GridViewName, desc} << int(GridViewAddr)
-                                                 << SortClick::Alone << u"Addr+"_s;
-        QTest::newRow("shift adds") << QList<int>{GridViewName, desc} << int(GridViewAddr) << SortClick::Add
-                                    << u"Name- Addr+"_s;
-        QTest::newRow("shift toggles in place") << QList<int>{GridViewName, asc, GridViewAddr, asc}
+        QTest::newRow("click sorts ascending")
+            << QList<int> {} << int(GridViewName) << SortClick::Alone << u"Name+"_s;
+        QTest::newRow("click again toggles")
+            << QList<int> { GridViewName, asc } << int(GridViewName) << SortClick::Alone << u"Name-"_s;
+        QTest::newRow("click replaces a multi-column sort") << QList<int> { GridViewName, asc, GridViewAddr,
+            desc } << int(GridViewName) << SortClick::Alone << u"Name+"_s;
+        QTest::newRow("click on another column")
+            << QList<int> { GridViewName, desc } << int(GridViewAddr) << SortClick::Alone << u"Addr+"_s;
+        QTest::newRow("shift adds") << QList<int> { GridViewName, desc } << int(GridViewAddr)
+                                    << SortClick::Add << u"Name- Addr+"_s;
+        QTest::newRow("shift toggles in place") << QList<int> { GridViewName, asc, GridViewAddr, asc }
                                                 << int(GridViewName) << SortClick::Add << u"Name- Addr+"_s;
-        QTest::newRow("ctrl removes") << QList<int>{GridViewName, asc, GridViewAddr, desc} << int(GridViewName)
-                                      << SortClick::Remove << u"Addr-"_s;
-        QTest::newRow("ctrl on an unsorted column") << QList<int>{GridViewName, asc} << int(GridViewLogo)
-                                                    << SortClick::Remove << u"Name+"_s;
+        QTest::newRow("ctrl removes") << QList<int> { GridViewName, asc, GridViewAddr, desc }
+                                      << int(GridViewName) << SortClick::Remove << u"Addr-"_s;
+        QTest::newRow("ctrl on an unsorted column")
+            << QList<int> { GridViewName, asc } << int(GridViewLogo) << SortClick::Remove << u"Name+"_s;
     }
 
     void clicks()
@@ -83,9 +83,10 @@ private Q_SLOTS:
         QTest::newRow("drive") << windows << QChar(u'\\') << 12 << u"...\\list.m3u"_s;
         QTest::newRow("name alone") << windows << QChar(u'\\') << 8 << u"list.m3u"_s;
         QTest::newRow("never fits") << windows << QChar(u'\\') << 2 << u"list.m3u"_s;
-        QTest::newRow("no drive") << u"/home/user/tv/list.m3u"_s << QChar(u'/') << 16 << u"/.../tv/list.m3u"_s;
-        QTest::newRow("no drive, dots") << u"/home/user/tv/list.m3u"_s << QChar(u'/') << 12
-                                        << u".../list.m3u"_s;
+        QTest::newRow("no drive") << u"/home/user/tv/list.m3u"_s << QChar(u'/') << 16
+                                  << u"/.../tv/list.m3u"_s;
+        QTest::newRow("no drive, dots")
+            << u"/home/user/tv/list.m3u"_s << QChar(u'/') << 12 << u".../list.m3u"_s;
         QTest::newRow("no folder") << u"list.m3u"_s << QChar(u'/') << 3 << u"list.m3u"_s;
     }
 
@@ -95,8 +96,9 @@ private Q_SLOTS:
         QFETCH(QChar, separator);
         QFETCH(int, width);
         QFETCH(QString, shown);
-        QCOMPARE(kanaleya::shortenPath(path, separator, [width](const QString &text) { return text.size() <= width; }),
-                 shown);
+        QCOMPARE(kanaleya::shortenPath(
+                     path, separator, [width](const QString &text) { return text.size() <= width; }),
+            shown);
     }
 };
 

@@ -70,41 +70,49 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
 
         const std::optional<TextEncoding> detect;
-        const QStringList both{cyrillic, u"b"_s};
+        const QStringList both { cyrillic, u"b"_s };
         QTest::newRow("utf-8 without mark") << (cyrillic + u"\r\nb"_s).toUtf8() << detect << both;
         QTest::newRow("windows-1251 without mark") << cp1251 + "\r\nb" << detect << both;
-        QTest::newRow("utf-8 mark skipped") << "\xEF\xBB\xBF" + (cyrillic + u"\nb"_s).toUtf8() << detect << both;
+        QTest::newRow("utf-8 mark skipped")
+            << "\xEF\xBB\xBF" + (cyrillic + u"\nb"_s).toUtf8() << detect << both;
         QTest::newRow("utf-16be mark") << "\xFE\xFF" + utf16be(cyrillic + u"\nb"_s) << detect << both;
         QTest::newRow("utf-16le mark") << "\xFF\xFE" + utf16le(cyrillic + u"\nb"_s) << detect << both;
-        QTest::newRow("utf-32le mark") << QByteArray("\xFF\xFE\x00\x00", 4) + utf32le(cyrillic + u"\nb"_s) << detect
-                                       << both;
-        QTest::newRow("utf-32be mark") << QByteArray("\x00\x00\xFE\xFF", 4) + utf32be(cyrillic + u"\nb"_s) << detect
-                                       << both;
+        QTest::newRow("utf-32le mark")
+            << QByteArray("\xFF\xFE\x00\x00", 4) + utf32le(cyrillic + u"\nb"_s) << detect << both;
+        QTest::newRow("utf-32be mark")
+            << QByteArray("\x00\x00\xFE\xFF", 4) + utf32be(cyrillic + u"\nb"_s) << detect << both;
         QTest::newRow("utf-8 chosen for windows-1251 falls back")
             << cp1251 + "\nb" << std::optional(TextEncoding::Utf8) << both;
-        QTest::newRow("ansi chosen") << cp1251 << std::optional(TextEncoding::Ansi) << QStringList{cyrillic};
+        QTest::newRow("ansi chosen") << cp1251 << std::optional(TextEncoding::Ansi)
+                                     << QStringList { cyrillic };
         QTest::newRow("utf-16le chosen, mark skipped")
-            << "\xFF\xFE" + utf16le(u"x"_s) << std::optional(TextEncoding::Utf16LE) << QStringList{u"x"_s};
+            << "\xFF\xFE" + utf16le(u"x"_s) << std::optional(TextEncoding::Utf16LE) << QStringList { u"x"_s };
         QTest::newRow("utf-16be chosen without mark")
-            << utf16be(u"x\ny"_s) << std::optional(TextEncoding::Utf16BE) << QStringList{u"x"_s, u"y"_s};
+            << utf16be(u"x\ny"_s) << std::optional(TextEncoding::Utf16BE) << QStringList { u"x"_s, u"y"_s };
         QTest::newRow("ascii shows high bytes as replacement")
-            << QByteArray("a\xE9z") << std::optional(TextEncoding::Ascii) << QStringList{u"a\uFFFDz"_s};
+            << QByteArray("a\xE9z") << std::optional(TextEncoding::Ascii) << QStringList { u"a\uFFFDz"_s };
         QTest::newRow("utf-7 keeps its mark as a character")
-            << QByteArray("+/v8-abc") << detect << QStringList{u"\uFEFFabc"_s};
+            << QByteArray("+/v8-abc") << detect << QStringList { u"\uFEFFabc"_s };
         QTest::newRow("utf-7 chosen") << QByteArray("Hi +BBwEOARA-") << std::optional(TextEncoding::Utf7)
-                                      << QStringList{u"Hi Мир"_s};
+                                      << QStringList { u"Hi Мир"_s };
 
-        QTest::newRow("LF only") << QByteArray("a\nb\nc") << detect << QStringList{u"a"_s, u"b"_s, u"c"_s};
-        QTest::newRow("CR only") << QByteArray("a\rb\rc") << detect << QStringList{u"a"_s, u"b"_s, u"c"_s};
-        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc") << detect << QStringList{u"a"_s, u"b"_s, u"c"_s};
-        QTest::newRow("CR CR is an empty line") << QByteArray("a\r\rb") << detect
-                                                << QStringList{u"a"_s, QString(), u"b"_s};
-        QTest::newRow("break at the end adds nothing") << QByteArray("a\n") << detect << QStringList{u"a"_s};
-        QTest::newRow("two breaks at the end") << QByteArray("a\n\n") << detect << QStringList{u"a"_s, QString()};
-        QTest::newRow("a lone break is one empty line") << QByteArray("\r\n") << detect << QStringList{QString()};
-        QTest::newRow("NUL ends the text") << QByteArray("a\nb\0c\nd", 7) << detect << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("NUL in utf-16") << "\xFF\xFE" + utf16le(u"a\nb"_s) + QByteArray(2, '\0') + utf16le(u"c"_s)
-                                       << detect << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("LF only") << QByteArray("a\nb\nc") << detect << QStringList { u"a"_s, u"b"_s, u"c"_s };
+        QTest::newRow("CR only") << QByteArray("a\rb\rc") << detect << QStringList { u"a"_s, u"b"_s, u"c"_s };
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc") << detect
+                               << QStringList { u"a"_s, u"b"_s, u"c"_s };
+        QTest::newRow("CR CR is an empty line")
+            << QByteArray("a\r\rb") << detect << QStringList { u"a"_s, QString(), u"b"_s };
+        QTest::newRow("break at the end adds nothing")
+            << QByteArray("a\n") << detect << QStringList { u"a"_s };
+        QTest::newRow("two breaks at the end")
+            << QByteArray("a\n\n") << detect << QStringList { u"a"_s, QString() };
+        QTest::newRow("a lone break is one empty line")
+            << QByteArray("\r\n") << detect << QStringList { QString() };
+        QTest::newRow("NUL ends the text")
+            << QByteArray("a\nb\0c\nd", 7) << detect << QStringList { u"a"_s, u"b"_s };
+        QTest::newRow("NUL in utf-16")
+            << "\xFF\xFE" + utf16le(u"a\nb"_s) + QByteArray(2, '\0') + utf16le(u"c"_s) << detect
+            << QStringList { u"a"_s, u"b"_s };
         QTest::newRow("empty file") << QByteArray() << detect << QStringList();
         QTest::newRow("utf-8 mark alone") << QByteArray("\xEF\xBB\xBF") << detect << QStringList();
         QTest::newRow("utf-16le mark alone") << QByteArray("\xFF\xFE") << detect << QStringList();
@@ -115,7 +123,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(std::optional<TextEncoding>, encoding);
         QFETCH(QStringList, lines);
-        QStringList read{u"stale"_s};
+        QStringList read { u"stale"_s };
         QVERIFY(!LoadTextFile(writeFile(bytes), &read, encoding));
         QCOMPARE(read, lines);
     }
@@ -134,12 +142,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<std::optional<TextEncoding>>("expected");
-        QTest::newRow("utf-32le") << QByteArray("\xFF\xFE\x00\x00x", 5) << std::optional(TextEncoding::Utf32LE);
-        QTest::newRow("utf-32be") << QByteArray("\x00\x00\xFE\xFF", 4) << std::optional(TextEncoding::Utf32BE);
-        QTest::newRow("utf-16le, short file") << QByteArray("\xFF\xFE\x00", 3)
-                                              << std::optional(TextEncoding::Utf16LE);
-        QTest::newRow("utf-16le, not 00 00") << QByteArray("\xFF\xFE\x00x", 4)
-                                             << std::optional(TextEncoding::Utf16LE);
+        QTest::newRow("utf-32le") << QByteArray("\xFF\xFE\x00\x00x", 5)
+                                  << std::optional(TextEncoding::Utf32LE);
+        QTest::newRow("utf-32be") << QByteArray("\x00\x00\xFE\xFF", 4)
+                                  << std::optional(TextEncoding::Utf32BE);
+        QTest::newRow("utf-16le, short file")
+            << QByteArray("\xFF\xFE\x00", 3) << std::optional(TextEncoding::Utf16LE);
+        QTest::newRow("utf-16le, not 00 00")
+            << QByteArray("\xFF\xFE\x00x", 4) << std::optional(TextEncoding::Utf16LE);
         QTest::newRow("utf-16be") << QByteArray("\xFE\xFFx") << std::optional(TextEncoding::Utf16BE);
         QTest::newRow("utf-8") << QByteArray("\xEF\xBB\xBFx") << std::optional(TextEncoding::Utf8);
         QTest::newRow("utf-7") << QByteArray("+/v8-") << std::optional(TextEncoding::Utf7);
@@ -203,7 +213,7 @@ private Q_SLOTS:
 
     void missingFile()
     {
-        QStringList read{u"stale"_s};
+        QStringList read { u"stale"_s };
         const QString name = m_files.path(u"нет такого.m3u"_s);
         const auto error = LoadTextFile(name, &read, std::nullopt);
         QVERIFY(error);

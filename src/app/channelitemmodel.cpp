@@ -34,7 +34,7 @@ ChannelItemModel::ChannelItemModel(PlaylistSession &session, QObject *parent)
             Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
     });
     connect(&table, &TChannelTable::sortingChanged, this,
-            [this] { Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1); });
+        [this] { Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1); });
     connect(&table, &TChannelTable::focusChanged, this, [this] {
         if (m_rowCount > 0)
             Q_EMIT headerDataChanged(Qt::Vertical, 0, m_rowCount - 1);
@@ -100,12 +100,14 @@ QVariant ChannelItemModel::headerData(int section, Qt::Orientation orientation, 
 {
     // The row indicator marks the focused row.
     if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole && section == table().FocusedRowIndex() ? QVariant(u"▶"_s) : QVariant();
+        return role == Qt::DisplayRole && section == table().FocusedRowIndex() ? QVariant(u"▶"_s)
+                                                                               : QVariant();
     if (section < 0 || section >= ColumnCount)
         return {};
     const auto column = ColumnId(section);
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(column == GridViewVlcOpt ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        return QVariant::fromValue(
+            column == GridViewVlcOpt ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return {};
     QString caption = columnCaption(column);

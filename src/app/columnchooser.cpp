@@ -22,7 +22,8 @@ ColumnChooser::ColumnChooser(TChannelTable &table, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (!m_filling)
-            m_table.setColumnVisible(ColumnId(item->data(Qt::UserRole).toInt()), item->checkState() == Qt::Checked);
+            m_table.setColumnVisible(
+                ColumnId(item->data(Qt::UserRole).toInt()), item->checkState() == Qt::Checked);
     });
     connect(m_list->model(), &QAbstractItemModel::rowsMoved, this, [this] {
         if (!m_filling)
@@ -40,7 +41,8 @@ void ColumnChooser::fill()
             continue;
         auto *item = new QListWidgetItem(columnCaption(column), m_list);
         item->setData(Qt::UserRole, int(column));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
+        item->setFlags(
+            Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
         item->setCheckState(m_table.column(column).visible ? Qt::Checked : Qt::Unchecked);
     }
     m_filling = false;

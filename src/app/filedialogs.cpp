@@ -8,8 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace kanaleya {
 
-EncodingFileDialog::EncodingFileDialog(QWidget *parent, const QString &title, const QStringList &encodings,
-                                       int encoding)
+EncodingFileDialog::EncodingFileDialog(
+    QWidget *parent, const QString &title, const QStringList &encodings, int encoding)
     : QFileDialog(parent, title)
     , m_encodings(new QComboBox(this))
 {

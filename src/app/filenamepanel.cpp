@@ -24,7 +24,7 @@ QString FileNamePanel::shownText() const
     const int room = contentsRect().width() - 4;
     const QFontMetrics metrics = fontMetrics();
     return shortenPath(m_fileName, QDir::separator(),
-                       [&](const QString &text) { return metrics.horizontalAdvance(text) <= room; });
+        [&](const QString &text) { return metrics.horizontalAdvance(text) <= room; });
 }
 
 void FileNamePanel::paintEvent(QPaintEvent *)

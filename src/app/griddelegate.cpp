@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
-
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -28,8 +27,7 @@ constexpr char shownValueProperty[] = "kanaleyaShownValue";
 GridDelegate::GridDelegate(PlaylistSession &session, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_session(session)
-{
-}
+{ }
 
 QWidget *GridDelegate::createComboBox(QWidget *parent, const QStringList &items) const
 {
@@ -63,8 +61,8 @@ QWidget *GridDelegate::createSpinBox(QWidget *parent, int minimum, int maximum, 
     return box;
 }
 
-QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index) const
+QWidget *GridDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     m_session.table().setEditing(true);
     switch (ColumnId(index.column())) {
@@ -73,7 +71,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     case GridViewName:
         return createComboBox(parent, m_session.channelSets().sortedNames());
     case GridViewAspect:
-        return createComboBox(parent, {u"fit"_s, u"big"_s, u"opt"_s, u"exp"_s});
+        return createComboBox(parent, { u"fit"_s, u"big"_s, u"opt"_s, u"exp"_s });
     case GridViewTVGShift:
         return createSpinBox(parent, -12, 12, true);
     case GridViewLangIdx:

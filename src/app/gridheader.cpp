@@ -29,7 +29,8 @@ void GridHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logical
 {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
-    option->text = fontMetrics().elidedText(option->text, Qt::ElideRight, sectionSize(logicalIndex) - 2 * margin);
+    option->text
+        = fontMetrics().elidedText(option->text, Qt::ElideRight, sectionSize(logicalIndex) - 2 * margin);
 }
 
 void GridHeader::mousePressEvent(QMouseEvent *event)

@@ -1,7 +1,6 @@
 #include "gridtexts.h"
 
 #include <QHash>
-
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -12,11 +11,11 @@ namespace {
 
 const QHash<QString, QString> &replacements()
 {
-    static const QHash<QString, QString> table{
-        {u"Click here to show/hide/move columns"_s, u"Кликните для настройки показа/скрытия колонок"_s},
-        {u"<No data to display>"_s, u"<нет данных>"_s},
-        {u"&Yes"_s, u"Да"_s},
-        {u"&No"_s, u"Нет"_s},
+    static const QHash<QString, QString> table {
+        { u"Click here to show/hide/move columns"_s, u"Кликните для настройки показа/скрытия колонок"_s },
+        { u"<No data to display>"_s, u"<нет данных>"_s },
+        { u"&Yes"_s, u"Да"_s },
+        { u"&No"_s, u"Нет"_s },
     };
     return table;
 }
@@ -25,8 +24,7 @@ const QHash<QString, QString> &replacements()
 
 GridTexts::GridTexts(QObject *parent)
     : QTranslator(parent)
-{
-}
+{ }
 
 // Only the grid's own texts and the standard buttons' labels are ours; everything else goes on to Qt's
 // translation.

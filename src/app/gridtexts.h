@@ -15,7 +15,7 @@ public:
 
     bool isEmpty() const override { return false; }
     QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
-                      int n = -1) const override;
+        int n = -1) const override;
 };
 
 } // namespace kanaleya

@@ -1,12 +1,12 @@
-#include "iconresources.h"
 #include "gridview.h"
 
 #include "channelitemmodel.h"
 #include "columnchooser.h"
+#include "edit/playlistsession.h"
 #include "griddelegate.h"
 #include "gridheader.h"
+#include "iconresources.h"
 #include "navigatorbar.h"
-#include "edit/playlistsession.h"
 
 #include <QCoreApplication>
 #include <QHelpEvent>
@@ -15,7 +15,6 @@
 #include <QProxyStyle>
 #include <QToolButton>
 #include <QToolTip>
-
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -32,7 +31,7 @@ class GridLineStyle : public QProxyStyle
 {
 public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
+        QStyleHintReturn *returnData) const override
     {
         if (hint == SH_Table_GridLineColor && widget)
             return int(widget->palette().color(QPalette::Window).rgba());
@@ -79,11 +78,11 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
     m_chooserButton->setAutoRaise(true);
     m_chooserButton->setToolTip(columnChooserHint());
     connect(m_chooserButton, &QToolButton::clicked, this,
-            [this] { m_chooser->popupAt(m_chooserButton->mapToGlobal(m_chooserButton->rect().bottomLeft())); });
+        [this] { m_chooser->popupAt(m_chooserButton->mapToGlobal(m_chooserButton->rect().bottomLeft())); });
 
     TChannelTable &t = table();
     connect(m_header, &GridHeader::sortClicked, this,
-            [this](int logical, SortClick click) { applySortClick(table(), ColumnId(logical), click); });
+        [this](int logical, SortClick click) { applySortClick(table(), ColumnId(logical), click); });
     connect(m_header, &QHeaderView::sectionMoved, this, [this](int logical, int, int newVisual) {
         if (m_syncing)
             return;
@@ -137,8 +136,8 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
         if (!m_syncing)
             syncFromTable();
     });
-    for (auto signal : {&TChannelTable::columnMoved, &TChannelTable::columnResized,
-                        &TChannelTable::columnVisibilityChanged}) {
+    for (auto signal : { &TChannelTable::columnMoved, &TChannelTable::columnResized,
+             &TChannelTable::columnVisibilityChanged }) {
         connect(&t, signal, this, [this] {
             if (!m_syncing)
                 applyColumnLayout();
@@ -162,9 +161,9 @@ void GridView::setNavigator(NavigatorBar *navigator)
     m_navigator = navigator;
     connect(navigator, &NavigatorBar::firstRequested, this, [this] { focusRow(0); });
     connect(navigator, &NavigatorBar::priorRequested, this,
-            [this] { focusRow(std::max(0, currentIndex().row() - 1)); });
+        [this] { focusRow(std::max(0, currentIndex().row() - 1)); });
     connect(navigator, &NavigatorBar::nextRequested, this,
-            [this] { focusRow(std::min(m_model->rowCount() - 1, currentIndex().row() + 1)); });
+        [this] { focusRow(std::min(m_model->rowCount() - 1, currentIndex().row() + 1)); });
     connect(navigator, &NavigatorBar::lastRequested, this, [this] { focusRow(m_model->rowCount() - 1); });
     connect(navigator, &NavigatorBar::insertRequested, this, [this] { insertRow(false); });
     connect(navigator, &NavigatorBar::appendRequested, this, [this] { insertRow(true); });
@@ -178,8 +177,9 @@ void GridView::focusRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const int column = currentIndex().isValid() ? currentIndex().column() : m_header->logicalIndex(
-                           m_header->visualIndex(table().visibleColumnAt(0)));
+    const int column = currentIndex().isValid()
+        ? currentIndex().column()
+        : m_header->logicalIndex(m_header->visualIndex(table().visibleColumnAt(0)));
     setCurrentIndex(m_model->index(row, column));
     scrollTo(currentIndex());
 }
@@ -214,7 +214,8 @@ void GridView::syncFromTable()
     const int focusedRow = t.FocusedRowIndex();
     const int focusedColumn = t.FocusedColumn() >= 0 ? t.FocusedColumn() : int(t.visibleColumnAt(0));
     if (focusedRow >= 0 && focusedRow < rows)
-        selectionModel()->setCurrentIndex(m_model->index(focusedRow, focusedColumn), QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(
+            m_model->index(focusedRow, focusedColumn), QItemSelectionModel::NoUpdate);
     else
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     --m_syncing;
@@ -265,7 +266,7 @@ void GridView::fitColumns(int draggedColumn, int draggedWidth)
         const ColumnId column = t.visibleColumnAt(v);
         const int kept = column == draggedColumn ? draggedWidth : t.column(column).width;
         const int width = kept > 0 ? kept : defaultColumnWidth;
-        weights.append({column, width});
+        weights.append({ column, width });
         total += width;
     }
     if (total == 0)
@@ -274,7 +275,8 @@ void GridView::fitColumns(int draggedColumn, int draggedWidth)
     const int available = viewport()->width();
     int used = 0;
     for (qsizetype i = 0; i < weights.size(); ++i) {
-        const int size = i + 1 == weights.size() ? available - used : int(weights[i].second * available / total);
+        const int size
+            = i + 1 == weights.size() ? available - used : int(weights[i].second * available / total);
         m_header->resizeSection(weights[i].first, std::max(size, 8));
         used += size;
     }
@@ -360,7 +362,7 @@ void GridView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::PlaceholderText));
     painter.drawText(viewport()->rect().adjusted(0, 6, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                     QCoreApplication::translate("GridTexts", "<No data to display>"));
+        QCoreApplication::translate("GridTexts", "<No data to display>"));
 }
 
 bool GridView::viewportEvent(QEvent *event)

@@ -1,8 +1,8 @@
 #include "gridtexts.h"
 #include "qtprompts.h"
-#include "tfrmmain.h"
 #include "reflist/channelsets.h"
 #include "state/formstate.h"
+#include "tfrmmain.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     // Qt's own dialogs in Russian, then the grid's texts, asked first.
     QTranslator qtTranslation;
     if (qtTranslation.load(QLocale(QLocale::Russian), u"qtbase"_s, u"_"_s,
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);
     GridTexts gridTexts;
     QApplication::installTranslator(&gridTexts);

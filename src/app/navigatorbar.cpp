@@ -1,5 +1,6 @@
-#include "iconresources.h"
 #include "navigatorbar.h"
+
+#include "iconresources.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

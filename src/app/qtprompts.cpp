@@ -1,8 +1,8 @@
 #include "qtprompts.h"
 
-#include "filedialogs.h"
 #include "dialogs/tfrmexportset.h"
 #include "dialogs/tfrmimportset.h"
+#include "filedialogs.h"
 #include "model/m3uwriter.h"
 #include "model/textfile.h"
 #include "state/widgetformstate.h"
@@ -53,8 +53,7 @@ QMessageBox::StandardButtons messageButtons(Prompts::Buttons buttons)
 
 QtPrompts::QtPrompts(QString settingsFile)
     : m_settingsFile(std::move(settingsFile))
-{
-}
+{ }
 
 Prompts::Answer QtPrompts::ask(Icon icon, const QString &text, Buttons buttons)
 {
@@ -76,7 +75,8 @@ Prompts::Answer QtPrompts::ask(Icon icon, const QString &text, Buttons buttons)
 std::optional<QString> QtPrompts::input(const QString &caption, const QString &prompt, const QString &text)
 {
     bool accepted = false;
-    const QString result = QInputDialog::getText(m_owner, caption, prompt, QLineEdit::Normal, text, &accepted);
+    const QString result
+        = QInputDialog::getText(m_owner, caption, prompt, QLineEdit::Normal, text, &accepted);
     return accepted ? std::optional<QString>(result) : std::nullopt;
 }
 
@@ -84,11 +84,11 @@ std::optional<Prompts::FileChoice> QtPrompts::chooseFileToOpen(int encoding)
 {
     EncodingFileDialog dialog(m_owner, u"Открыть список каналов"_s, openDialogEncodingCaptions(), encoding);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({u"M3U playlist (*.m3u)"_s, u"Все файлы (*)"_s});
+    dialog.setNameFilters({ u"M3U playlist (*.m3u)"_s, u"Все файлы (*)"_s });
     dialog.setDefaultSuffix(u"m3u"_s);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return FileChoice{dialog.selectedFiles().constFirst(), dialog.encoding()};
+    return FileChoice { dialog.selectedFiles().constFirst(), dialog.encoding() };
 }
 
 Prompts::SaveChoice QtPrompts::chooseFileToSave(const QString &fileName, int encoding)
@@ -102,14 +102,15 @@ Prompts::SaveChoice QtPrompts::chooseFileToSave(const QString &fileName, int enc
         dialog.selectFile(fileName);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {std::nullopt, dialog.encoding()};
+            return { std::nullopt, dialog.encoding() };
         const QString chosen = dialog.selectedFiles().constFirst();
         // Replacing an existing file is confirmed by the dialog itself; creating a new one is confirmed here.
         if (QFileInfo::exists(chosen)
-            || ask(Icon::Question, u"Файл «%1» не существует.\nСоздать его?"_s.arg(QFileInfo(chosen).fileName()),
+            || ask(Icon::Question,
+                   u"Файл «%1» не существует.\nСоздать его?"_s.arg(QFileInfo(chosen).fileName()),
                    Buttons::YesNo)
                 == Answer::Yes)
-            return {chosen, dialog.encoding()};
+            return { chosen, dialog.encoding() };
     }
 }
 
@@ -118,7 +119,7 @@ std::optional<TImportOptions> QtPrompts::chooseImportOptions()
     TfrmImportSet dialog(m_owner);
     RestoreFormState(&dialog, m_settingsFile);
     QObject::connect(&dialog, &TfrmImportSet::closing, &dialog,
-                     [this, &dialog] { SaveFormState(&dialog, m_settingsFile); });
+        [this, &dialog] { SaveFormState(&dialog, m_settingsFile); });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.options();
@@ -130,7 +131,7 @@ TExportOptions QtPrompts::chooseExportOptions(bool show)
     RestoreFormState(&dialog, m_settingsFile);
     if (show) {
         QObject::connect(&dialog, &TfrmExportSet::closing, &dialog,
-                         [this, &dialog] { SaveFormState(&dialog, m_settingsFile); });
+            [this, &dialog] { SaveFormState(&dialog, m_settingsFile); });
         dialog.exec();
     }
     return dialog.options();

@@ -1,10 +1,10 @@
 #include "tfrmmain.h"
 
-#include "filenamepanel.h"
-#include "iconresources.h"
-#include "gridview.h"
-#include "navigatorbar.h"
 #include "dialogs/tfrmabout.h"
+#include "filenamepanel.h"
+#include "gridview.h"
+#include "iconresources.h"
+#include "navigatorbar.h"
 #include "state/widgetformstate.h"
 #include "version.h"
 
@@ -24,7 +24,8 @@ using namespace Qt::StringLiterals;
 
 namespace kanaleya {
 
-TfrmMain::TfrmMain(Prompts &prompts, const QString &settingsFile, const QString &channelsFile, QWidget *parent)
+TfrmMain::TfrmMain(
+    Prompts &prompts, const QString &settingsFile, const QString &channelsFile, QWidget *parent)
     : QMainWindow(parent)
     , m_settingsFile(settingsFile)
     , m_session(prompts)
@@ -102,8 +103,8 @@ void TfrmMain::buildToolBar()
     btnRedo = addButton(u"btnRedo"_s, u"redo"_s, u"Вернуть"_s);
     btnAbout = addButton(u"btnAbout"_s, u"about"_s, u"О программе"_s);
     // Groups: New | Open | Add | Save, Save as | Find, Replace | Undo, Redo | About.
-    const QList<QList<QAction *>> groups{{btnNew},   {btnOpenList},          {btnAddList}, {btnSave, btnSaveAs},
-                                         {btnFind, btnReplace}, {btnUndo, btnRedo}, {btnAbout}};
+    const QList<QList<QAction *>> groups { { btnNew }, { btnOpenList }, { btnAddList },
+        { btnSave, btnSaveAs }, { btnFind, btnReplace }, { btnUndo, btnRedo }, { btnAbout } };
     for (const QList<QAction *> &group : groups) {
         bar->addSeparator();
         bar->addActions(group);
@@ -116,7 +117,7 @@ void TfrmMain::buildToolBar()
     connect(btnUndo, &QAction::triggered, this, &TfrmMain::btnUndoClick);
     connect(btnRedo, &QAction::triggered, this, &TfrmMain::btnRedoClick);
     connect(btnAbout, &QAction::triggered, this, &TfrmMain::btnAboutClick);
-    for (QAction *action : {btnAddList, btnSave, btnSaveAs, btnFind, btnReplace, btnUndo, btnRedo})
+    for (QAction *action : { btnAddList, btnSave, btnSaveAs, btnFind, btnReplace, btnUndo, btnRedo })
         action->setEnabled(false);
 }
 
@@ -146,7 +147,8 @@ void TfrmMain::processCommandLine(const QStringList &arguments)
 
 QStringList TfrmMain::statusTexts() const
 {
-    return {m_totalPanel->text(), m_shownPanel->text(), m_selectedPanel->text(), m_fileNamePanel->fileName()};
+    return { m_totalPanel->text(), m_shownPanel->text(), m_selectedPanel->text(),
+        m_fileNamePanel->fileName() };
 }
 
 void TfrmMain::UpdateStatus()
@@ -263,7 +265,8 @@ void TfrmMain::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     // The drop's questions and dialogs come once the drag has ended, so that the program the files came
     // from is not kept waiting for them.
-    QMetaObject::invokeMethod(this, [this, paths] { WMDropFiles(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, paths] { WMDropFiles(paths); }, Qt::QueuedConnection);
 }
 
 } // namespace kanaleya

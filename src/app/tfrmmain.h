@@ -23,7 +23,8 @@ class TfrmMain : public QMainWindow
 public:
     // Questions go to prompts; settingsFile is the form-state file, channelsFile the reference list (it
     // need not exist).
-    TfrmMain(Prompts &prompts, const QString &settingsFile, const QString &channelsFile, QWidget *parent = nullptr);
+    TfrmMain(Prompts &prompts, const QString &settingsFile, const QString &channelsFile,
+        QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     // Opens and adds the playlists named on the command line, once the window is shown.

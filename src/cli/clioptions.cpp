@@ -17,20 +17,20 @@ struct AttributeKey
     std::optional<ExportAttribute> namedBy; // attributes whose written name is chosen from a list
 };
 
-const std::array<AttributeKey, 12> attributeKeys{{
-    {u"group", &TImportOptions::impGroup, &TExportOptions::expGroup, ExportAttribute::Group},
-    {u"logo", &TImportOptions::impLogo, &TExportOptions::expLogo, ExportAttribute::Logo},
-    {u"epg", &TImportOptions::impEPG, &TExportOptions::expEPG, ExportAttribute::EPG},
-    {u"epg-shift", &TImportOptions::impEPGShift, &TExportOptions::expEPGshift, ExportAttribute::EPGshift},
-    {u"aspect", &TImportOptions::impRation, &TExportOptions::expAspect, ExportAttribute::Aspect},
-    {u"lang", &TImportOptions::impLang, &TExportOptions::expLang, ExportAttribute::Lang},
-    {u"lang-idx", &TImportOptions::impLangIdx, &TExportOptions::expLangIdx, ExportAttribute::LangIdx},
-    {u"pin", &TImportOptions::impPin, &TExportOptions::expPin, ExportAttribute::Pin},
-    {u"volume", &TImportOptions::impVolume, &TExportOptions::expVolume, std::nullopt},
-    {u"mono", &TImportOptions::impMono, &TExportOptions::expMono, std::nullopt},
-    {u"tv-number", &TImportOptions::impTvNum, &TExportOptions::expTvNum, std::nullopt},
-    {u"vlcopt", &TImportOptions::impVlcOpt, &TExportOptions::expVlcOpt, std::nullopt},
-}};
+const std::array<AttributeKey, 12> attributeKeys { {
+    { u"group", &TImportOptions::impGroup, &TExportOptions::expGroup, ExportAttribute::Group },
+    { u"logo", &TImportOptions::impLogo, &TExportOptions::expLogo, ExportAttribute::Logo },
+    { u"epg", &TImportOptions::impEPG, &TExportOptions::expEPG, ExportAttribute::EPG },
+    { u"epg-shift", &TImportOptions::impEPGShift, &TExportOptions::expEPGshift, ExportAttribute::EPGshift },
+    { u"aspect", &TImportOptions::impRation, &TExportOptions::expAspect, ExportAttribute::Aspect },
+    { u"lang", &TImportOptions::impLang, &TExportOptions::expLang, ExportAttribute::Lang },
+    { u"lang-idx", &TImportOptions::impLangIdx, &TExportOptions::expLangIdx, ExportAttribute::LangIdx },
+    { u"pin", &TImportOptions::impPin, &TExportOptions::expPin, ExportAttribute::Pin },
+    { u"volume", &TImportOptions::impVolume, &TExportOptions::expVolume, std::nullopt },
+    { u"mono", &TImportOptions::impMono, &TExportOptions::expMono, std::nullopt },
+    { u"tv-number", &TImportOptions::impTvNum, &TExportOptions::expTvNum, std::nullopt },
+    { u"vlcopt", &TImportOptions::impVlcOpt, &TExportOptions::expVlcOpt, std::nullopt },
+} };
 
 struct ReformatKey
 {
@@ -38,13 +38,13 @@ struct ReformatKey
     bool TImportOptions::*subSwitch;
 };
 
-const std::array<ReformatKey, 5> reformatKeys{{
-    {u"name", &TImportOptions::impReformatName},
-    {u"group", &TImportOptions::impReformatGroup},
-    {u"logo", &TImportOptions::impReformatLogo},
-    {u"epg", &TImportOptions::impReformatEPG},
-    {u"chnum", &TImportOptions::impReformatCHNUM},
-}};
+const std::array<ReformatKey, 5> reformatKeys { {
+    { u"name", &TImportOptions::impReformatName },
+    { u"group", &TImportOptions::impReformatGroup },
+    { u"logo", &TImportOptions::impReformatLogo },
+    { u"epg", &TImportOptions::impReformatEPG },
+    { u"chnum", &TImportOptions::impReformatCHNUM },
+} };
 
 struct SortKey
 {
@@ -52,13 +52,22 @@ struct SortKey
     ColumnId column;
 };
 
-const std::array<SortKey, 14> sortKeys{{
-    {u"group", GridViewGroup},   {u"name", GridViewName},       {u"address", GridViewAddr},
-    {u"logo", GridViewLogo},     {u"tvg", GridViewTVG},         {u"tvg-shift", GridViewTVGShift},
-    {u"aspect", GridViewAspect}, {u"lang", GridViewLang},       {u"lang-idx", GridViewLangIdx},
-    {u"pin", GridViewPin},       {u"volume", GridViewVolume},   {u"mono", GridViewMono},
-    {u"tv-number", GridViewTvNum}, {u"vlcopt", GridViewVlcOpt},
-}};
+const std::array<SortKey, 14> sortKeys { {
+    { u"group", GridViewGroup },
+    { u"name", GridViewName },
+    { u"address", GridViewAddr },
+    { u"logo", GridViewLogo },
+    { u"tvg", GridViewTVG },
+    { u"tvg-shift", GridViewTVGShift },
+    { u"aspect", GridViewAspect },
+    { u"lang", GridViewLang },
+    { u"lang-idx", GridViewLangIdx },
+    { u"pin", GridViewPin },
+    { u"volume", GridViewVolume },
+    { u"mono", GridViewMono },
+    { u"tv-number", GridViewTvNum },
+    { u"vlcopt", GridViewVlcOpt },
+} };
 
 struct EncodingName
 {
@@ -66,17 +75,16 @@ struct EncodingName
     TextEncoding encoding;
 };
 
-const std::array<EncodingName, 6> encodingNames{{
-    {u"utf-8", TextEncoding::Utf8},
-    {u"ansi", TextEncoding::Ansi},
-    {u"ascii", TextEncoding::Ascii},
-    {u"utf-16le", TextEncoding::Utf16LE},
-    {u"utf-16be", TextEncoding::Utf16BE},
-    {u"utf-7", TextEncoding::Utf7},
-}};
+const std::array<EncodingName, 6> encodingNames { {
+    { u"utf-8", TextEncoding::Utf8 },
+    { u"ansi", TextEncoding::Ansi },
+    { u"ascii", TextEncoding::Ascii },
+    { u"utf-16le", TextEncoding::Utf16LE },
+    { u"utf-16be", TextEncoding::Utf16BE },
+    { u"utf-7", TextEncoding::Utf7 },
+} };
 
-template<typename Table>
-auto findKey(const Table &table, QStringView key) -> decltype(&table[0])
+template<typename Table> auto findKey(const Table &table, QStringView key) -> decltype(&table[0])
 {
     for (const auto &entry : table) {
         if (entry.key == key)
@@ -95,8 +103,7 @@ std::optional<TextEncoding> readEncoding(QStringView name)
 }
 
 // Applies apply() to each comma-separated key; a problem message when a key is unknown.
-template<typename Table, typename Apply>
-QString forEachKey(QStringView keys, const Table &table, Apply apply)
+template<typename Table, typename Apply> QString forEachKey(QStringView keys, const Table &table, Apply apply)
 {
     for (const QStringView key : keys.split(u',')) {
         const auto *entry = findKey(table, key.trimmed());
@@ -121,7 +128,7 @@ QString readSort(QStringView text, CliOptions *options)
         const SortKey *entry = findKey(sortKeys, key);
         if (!entry)
             return u"неизвестная колонка сортировки: %1"_s.arg(key);
-        options->sort.append({entry->column, order});
+        options->sort.append({ entry->column, order });
     }
     return {};
 }
@@ -136,7 +143,8 @@ QString readAttributeName(QStringView text, TExportOptions *options)
     const QStringList names = exportAttributeNames(*entry->namedBy);
     const qsizetype position = names.indexOf(text.sliced(eq + 1));
     if (position < 0)
-        return u"имя «%1» не из списка для %2: %3"_s.arg(text.sliced(eq + 1), entry->key, names.join(u", "_s));
+        return u"имя «%1» не из списка для %2: %3"_s.arg(
+            text.sliced(eq + 1), entry->key, names.join(u", "_s));
     options->*exportAttributeChoice(*entry->namedBy) = int(position);
     return {};
 }
@@ -235,8 +243,8 @@ CliParseResult parseCliArguments(const QStringList &arguments)
             else
                 options.exportOptions.expEmpty = true;
         } else if (name == u"--encoding" || name == u"--output-encoding" || name == u"--import-off"
-                   || name == u"--export-off" || name == u"--attr" || name == u"--reference"
-                   || name == u"--reformat" || name == u"--sort" || name == u"-o") {
+            || name == u"--export-off" || name == u"--attr" || name == u"--reference" || name == u"--reformat"
+            || name == u"--sort" || name == u"-o") {
             if (!takeValue())
                 return fail(u"не указано значение после %1"_s.arg(name));
             if (name == u"--encoding") {
@@ -253,10 +261,10 @@ CliParseResult parseCliArguments(const QStringList &arguments)
                     problem = u"неизвестная кодировка: %1"_s.arg(value);
             } else if (name == u"--import-off") {
                 problem = forEachKey(value, attributeKeys,
-                                     [&](const AttributeKey &k) { options.import.*k.importSwitch = false; });
+                    [&](const AttributeKey &k) { options.import.*k.importSwitch = false; });
             } else if (name == u"--export-off") {
                 problem = forEachKey(value, attributeKeys,
-                                     [&](const AttributeKey &k) { options.exportOptions.*k.exportSwitch = false; });
+                    [&](const AttributeKey &k) { options.exportOptions.*k.exportSwitch = false; });
             } else if (name == u"--attr") {
                 problem = readAttributeName(value, &options.exportOptions);
             } else if (name == u"--reference") {
@@ -267,7 +275,7 @@ CliParseResult parseCliArguments(const QStringList &arguments)
                     options.import.*key.subSwitch = value == u"all";
                 if (value != u"all")
                     problem = forEachKey(value, reformatKeys,
-                                         [&](const ReformatKey &k) { options.import.*k.subSwitch = true; });
+                        [&](const ReformatKey &k) { options.import.*k.subSwitch = true; });
             } else if (name == u"--sort") {
                 problem = readSort(value, &options);
             } else {

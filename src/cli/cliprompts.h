@@ -13,8 +13,7 @@ class CliPrompts : public Prompts
 public:
     explicit CliPrompts(std::function<void(const QString &)> report)
         : m_report(std::move(report))
-    {
-    }
+    { }
 
     Answer ask(Icon, const QString &text, Buttons buttons) override
     {
@@ -23,11 +22,14 @@ public:
         return Answer::Yes;
     }
 
-    std::optional<QString> input(const QString &, const QString &, const QString &text) override { return text; }
+    std::optional<QString> input(const QString &, const QString &, const QString &text) override
+    {
+        return text;
+    }
 
     // The command line names its files and options itself; nothing is chosen in dialogs.
     std::optional<FileChoice> chooseFileToOpen(int) override { return std::nullopt; }
-    SaveChoice chooseFileToSave(const QString &, int encoding) override { return {std::nullopt, encoding}; }
+    SaveChoice chooseFileToSave(const QString &, int encoding) override { return { std::nullopt, encoding }; }
     std::optional<TImportOptions> chooseImportOptions() override { return std::nullopt; }
     TExportOptions chooseExportOptions(bool) override { return TExportOptions(); }
 

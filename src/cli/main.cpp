@@ -1,15 +1,14 @@
 #include "clioptions.h"
 #include "cliprompts.h"
-#include "tsvtable.h"
 #include "edit/playlistsession.h"
 #include "model/m3uwriter.h"
+#include "tsvtable.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +28,7 @@ std::optional<FileError> checkReadable(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return FileError{fileName, file.errorString()};
+        return FileError { fileName, file.errorString() };
     return std::nullopt;
 }
 
@@ -63,7 +62,8 @@ int run(const CliOptions &options)
     }
 
     if (options.outputFile.isEmpty()) {
-        writeTsv(table, [](const QByteArray &bytes) { std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout); });
+        writeTsv(table,
+            [](const QByteArray &bytes) { std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout); });
         return 0;
     }
     const EncodingLoss loss = countEncodingLoss(table, options.exportOptions, options.outputEncoding);
@@ -72,7 +72,8 @@ int run(const CliOptions &options)
                    u"они записаны знаком «?»"_s.arg(loss.characters)
                        .arg(loss.rows));
     }
-    if (const auto writeError = session.save(options.outputFile, options.exportOptions, options.outputEncoding)) {
+    if (const auto writeError
+        = session.save(options.outputFile, options.exportOptions, options.outputEncoding)) {
         printError(writeError->writeMessage());
         return 1;
     }
@@ -86,7 +87,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Russian), u"qtbase"_s, u"_"_s,
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
 
     const CliParseResult parsed = parseCliArguments(QCoreApplication::arguments().mid(1));

@@ -34,8 +34,7 @@ ListCommands::ListCommands(PlaylistSession &session, Prompts &prompts, QObject *
     : QObject(parent)
     , m_session(session)
     , m_prompts(prompts)
-{
-}
+{ }
 
 void ListCommands::setShownFileName(const QString &fileName)
 {
@@ -113,9 +112,9 @@ void ListCommands::dropFiles(const QStringList &paths)
         if (!options) {
             if (table.RecordCount() > 0) {
                 opening = m_prompts.ask(Prompts::Icon::Question,
-                                        u"Хотите открыть лист вместо добавления к текущему?\r\nДа - открыть\r\n"
-                                        u"Нет - добавить"_s,
-                                        Prompts::Buttons::YesNo)
+                              u"Хотите открыть лист вместо добавления к текущему?\r\nДа - открыть\r\n"
+                              u"Нет - добавить"_s,
+                              Prompts::Buttons::YesNo)
                     != Prompts::Answer::No;
                 firstAdds = !opening;
             }
@@ -170,8 +169,8 @@ bool ListCommands::save(bool saveAs)
 {
     const TChannelTable &table = m_session.table();
     if (table.isFilterActive() && table.ViewRowCount() != table.RecordCount()
-        && m_prompts.ask(Prompts::Icon::Warning, u"Только видимые записи будут сохранены в файл.\r\nПродолжить?"_s,
-                         Prompts::Buttons::YesCancel)
+        && m_prompts.ask(Prompts::Icon::Warning,
+               u"Только видимые записи будут сохранены в файл.\r\nПродолжить?"_s, Prompts::Buttons::YesCancel)
             != Prompts::Answer::Yes)
         return false;
 
@@ -190,10 +189,10 @@ bool ListCommands::save(bool saveAs)
     const EncodingLoss loss = countEncodingLoss(table, options, encoding);
     if (loss.characters > 0
         && m_prompts.ask(Prompts::Icon::Warning,
-                         u"Выбранная кодировка не может передать символов: %1 (записей: %2). Они будут заменены "
-                         u"знаком «?». Продолжить?"_s.arg(loss.characters)
-                             .arg(loss.rows),
-                         Prompts::Buttons::YesCancel)
+               u"Выбранная кодировка не может передать символов: %1 (записей: %2). Они будут заменены "
+               u"знаком «?». Продолжить?"_s.arg(loss.characters)
+                   .arg(loss.rows),
+               Prompts::Buttons::YesCancel)
             != Prompts::Answer::Yes)
         return false;
 
@@ -210,7 +209,8 @@ bool ListCommands::mayClose()
 {
     if (!m_session.isModified())
         return true;
-    switch (m_prompts.ask(Prompts::Icon::Warning, unsavedChangesOnCloseQuestion(), Prompts::Buttons::YesNoCancel)) {
+    switch (m_prompts.ask(
+        Prompts::Icon::Warning, unsavedChangesOnCloseQuestion(), Prompts::Buttons::YesNoCancel)) {
     case Prompts::Answer::Cancel:
         return false;
     case Prompts::Answer::No:

@@ -66,8 +66,8 @@ void PlaylistSession::setFileName(const QString &fileName)
     Q_EMIT fileNameChanged(fileName);
 }
 
-std::optional<FileError> PlaylistSession::import(const QString &fileName, bool add,
-                                                 std::optional<TextEncoding> encoding, const TImportOptions &options)
+std::optional<FileError> PlaylistSession::import(
+    const QString &fileName, bool add, std::optional<TextEncoding> encoding, const TImportOptions &options)
 {
     m_table.BeginUpdate();
     m_history.setFInternalChange(true);
@@ -94,21 +94,20 @@ std::optional<FileError> PlaylistSession::import(const QString &fileName, bool a
     return std::nullopt;
 }
 
-std::optional<FileError> PlaylistSession::readPlaylist(const QString &fileName, bool add,
-                                                       std::optional<TextEncoding> encoding,
-                                                       const TImportOptions &options)
+std::optional<FileError> PlaylistSession::readPlaylist(
+    const QString &fileName, bool add, std::optional<TextEncoding> encoding, const TImportOptions &options)
 {
     return ImportPlaylist(m_table, fileName, add, encoding, options, &m_rewriter);
 }
 
-std::optional<FileError> PlaylistSession::openPlaylist(const QString &fileName, std::optional<TextEncoding> encoding,
-                                                       const TImportOptions &options)
+std::optional<FileError> PlaylistSession::openPlaylist(
+    const QString &fileName, std::optional<TextEncoding> encoding, const TImportOptions &options)
 {
     return import(fileName, false, encoding, options);
 }
 
-std::optional<FileError> PlaylistSession::addPlaylist(const QString &fileName, std::optional<TextEncoding> encoding,
-                                                      const TImportOptions &options)
+std::optional<FileError> PlaylistSession::addPlaylist(
+    const QString &fileName, std::optional<TextEncoding> encoding, const TImportOptions &options)
 {
     return import(fileName, true, encoding, options);
 }
@@ -133,8 +132,8 @@ void PlaylistSession::newList()
     Q_EMIT statusChanged();
 }
 
-std::optional<FileError> PlaylistSession::save(const QString &fileName, const TExportOptions &options,
-                                               TextEncoding encoding)
+std::optional<FileError> PlaylistSession::save(
+    const QString &fileName, const TExportOptions &options, TextEncoding encoding)
 {
     std::optional<FileError> error = WritePlaylist(fileName, m_table, options, encoding);
     if (!error)
@@ -145,8 +144,9 @@ std::optional<FileError> PlaylistSession::save(const QString &fileName, const TE
 int PlaylistSession::DeleteDuplicates(bool recordUndo)
 {
     const QList<int> duplicates = findDuplicateRecords(m_table);
-    if (duplicates.isEmpty() || m_prompts.ask(Prompts::Icon::Warning, duplicatesQuestion(), Prompts::Buttons::YesNo)
-                                    == Prompts::Answer::No) {
+    if (duplicates.isEmpty()
+        || m_prompts.ask(Prompts::Icon::Warning, duplicatesQuestion(), Prompts::Buttons::YesNo)
+            == Prompts::Answer::No) {
         Q_EMIT statusChanged();
         return 0;
     }

@@ -11,7 +11,6 @@
 
 #include <QObject>
 #include <QStringList>
-
 #include <optional>
 
 namespace kanaleya {
@@ -50,21 +49,22 @@ public:
     // The open command after its dialogs: replaces the list, makes the file the current one, clears the
     // modified flag and the history and records data, view and filter as the base. A file that cannot be
     // read is returned; the table has been emptied then, and nothing else changes.
-    std::optional<FileError> openPlaylist(const QString &fileName, std::optional<TextEncoding> encoding,
-                                          const TImportOptions &options);
+    std::optional<FileError> openPlaylist(
+        const QString &fileName, std::optional<TextEncoding> encoding, const TImportOptions &options);
     // The add command after its dialogs: appends, and records one data snapshot.
-    std::optional<FileError> addPlaylist(const QString &fileName, std::optional<TextEncoding> encoding,
-                                         const TImportOptions &options);
+    std::optional<FileError> addPlaylist(
+        const QString &fileName, std::optional<TextEncoding> encoding, const TImportOptions &options);
     // Reads one playlist into the table with the reference list's rewrite, and nothing more: the drop
     // command runs its own batch and history steps around several of these.
-    std::optional<FileError> readPlaylist(const QString &fileName, bool add, std::optional<TextEncoding> encoding,
-                                          const TImportOptions &options);
+    std::optional<FileError> readPlaylist(const QString &fileName, bool add,
+        std::optional<TextEncoding> encoding, const TImportOptions &options);
     // Empties the history and records view, filter and data: the base after start-up.
     void recordBase();
     // Starts a new list: no filter, no rows (the sorting stays), no file name, an empty history.
     void newList();
     // Writes the visible rows; a successful write clears the modified flag.
-    std::optional<FileError> save(const QString &fileName, const TExportOptions &options, TextEncoding encoding);
+    std::optional<FileError> save(
+        const QString &fileName, const TExportOptions &options, TextEncoding encoding);
 
     // Removes every row whose address repeats an earlier one's, after asking; returns how many went.
     // recordUndo = false is the import form: the caller holds the batch and records the snapshot.
@@ -88,7 +88,7 @@ Q_SIGNALS:
 
 private:
     std::optional<FileError> import(const QString &fileName, bool add, std::optional<TextEncoding> encoding,
-                                    const TImportOptions &options);
+        const TImportOptions &options);
 
     Prompts &m_prompts;
     TChannelTable m_table;

@@ -4,7 +4,6 @@
 #include "model/importoptions.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace kanaleya {
@@ -40,7 +39,8 @@ public:
     virtual Answer ask(Icon icon, const QString &text, Buttons buttons) = 0;
 
     // A single-line input box; std::nullopt when cancelled.
-    virtual std::optional<QString> input(const QString &caption, const QString &prompt, const QString &text) = 0;
+    virtual std::optional<QString> input(const QString &caption, const QString &prompt, const QString &text)
+        = 0;
 
     // The open dialog, its encoding list preset to the given position; std::nullopt when cancelled.
     virtual std::optional<FileChoice> chooseFileToOpen(int encoding) = 0;

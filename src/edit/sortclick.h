@@ -8,7 +8,7 @@ class TChannelTable;
 
 enum class SortClick {
     Alone, // a plain click: sort by this column alone, toggling its direction when it already is
-    Add,   // with Shift: add the column to the sort, or toggle its direction
+    Add, // with Shift: add the column to the sort, or toggle its direction
     Remove // with Ctrl: take the column out of the sort
 };
 

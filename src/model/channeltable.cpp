@@ -5,7 +5,6 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QSet>
-
 #include <algorithm>
 #include <numeric>
 
@@ -123,7 +122,7 @@ void TChannelTable::recordsInserted(int recordIndex, int count)
 
 void TChannelTable::DeleteRecord(int recordIndex)
 {
-    deleteRecords({recordIndex});
+    deleteRecords({ recordIndex });
 }
 
 void TChannelTable::deleteRecords(QList<int> recordIndexes)
@@ -414,7 +413,8 @@ void TChannelTable::focusColumnByVisibleIndex(int visibleIndex)
 
 int TChannelTable::visibleColumnCount() const
 {
-    return int(std::count_if(m_columns.begin(), m_columns.end(), [](const ColumnLayout &c) { return c.visible; }));
+    return int(
+        std::count_if(m_columns.begin(), m_columns.end(), [](const ColumnLayout &c) { return c.visible; }));
 }
 
 ColumnId TChannelTable::visibleColumnAt(int visibleIndex) const
@@ -633,11 +633,12 @@ bool TChannelTable::LoadView(const QByteArray &bytes)
             return false;
         placed[size_t(index)] = true;
         order[size_t(index)] = ColumnId(c);
-        columns[size_t(c)] = {index, visible && c != GridViewID, width, SortOrder(sortOrder), -1};
+        columns[size_t(c)] = { index, visible && c != GridViewID, width, SortOrder(sortOrder), -1 };
         if (SortOrder(sortOrder) != SortOrder::None)
             sorted.emplace_back(sortIndex, ColumnId(c));
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<ColumnId> sortedColumns;
     for (const auto &entry : sorted)
         sortedColumns.push_back(entry.second);

@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QSet>
-
 #include <array>
 #include <vector>
 
@@ -199,7 +198,7 @@ private:
     int m_changedRecord = -2; // -2: none, -1: several
 
     // The view is derived state; queries may rebuild it.
-    mutable std::vector<int> m_view;        // row index -> record index
+    mutable std::vector<int> m_view; // row index -> record index
     mutable std::vector<int> m_rowOfRecord; // record index -> row index or -1
     mutable bool m_viewInvalid = false;
     mutable std::vector<int> m_selectedCache;

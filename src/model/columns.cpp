@@ -15,23 +15,23 @@ struct ColumnDef
     int width;
 };
 
-constexpr std::array<ColumnDef, ColumnCount> columnDefs{{
-    {u"GridViewID", u"", 0},
-    {u"GridViewGroup", u"Группа", 140},
-    {u"GridViewName", u"Название", 244},
-    {u"GridViewAddr", u"Адрес", 354},
-    {u"GridViewLogo", u"Лого", 150},
-    {u"GridViewTVG", u"tvg-name", 120},
-    {u"GridViewTVGShift", u"tvg-shift", 0},
-    {u"GridViewAspect", u"aspect-ratio", 0},
-    {u"GridViewLang", u"lang", 0},
-    {u"GridViewLangIdx", u"lang-idx", 0},
-    {u"GridViewPin", u"pin", 0},
-    {u"GridViewVolume", u"volume", 0},
-    {u"GridViewMono", u"mono", 0},
-    {u"GridViewTvNum", u"tv-number", 0},
-    {u"GridViewVlcOpt", u"vlcopt", 0},
-}};
+constexpr std::array<ColumnDef, ColumnCount> columnDefs { {
+    { u"GridViewID", u"", 0 },
+    { u"GridViewGroup", u"Группа", 140 },
+    { u"GridViewName", u"Название", 244 },
+    { u"GridViewAddr", u"Адрес", 354 },
+    { u"GridViewLogo", u"Лого", 150 },
+    { u"GridViewTVG", u"tvg-name", 120 },
+    { u"GridViewTVGShift", u"tvg-shift", 0 },
+    { u"GridViewAspect", u"aspect-ratio", 0 },
+    { u"GridViewLang", u"lang", 0 },
+    { u"GridViewLangIdx", u"lang-idx", 0 },
+    { u"GridViewPin", u"pin", 0 },
+    { u"GridViewVolume", u"volume", 0 },
+    { u"GridViewMono", u"mono", 0 },
+    { u"GridViewTvNum", u"tv-number", 0 },
+    { u"GridViewVlcOpt", u"vlcopt", 0 },
+} };
 
 } // namespace
 

@@ -26,8 +26,7 @@ quint64 clockSeed()
 
 IdentitySource::IdentitySource()
     : IdentitySource(clockSeed())
-{
-}
+{ }
 
 IdentitySource::IdentitySource(quint64 seed)
 {

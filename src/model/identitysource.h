@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-
 #include <array>
 
 namespace kanaleya {
@@ -23,7 +22,7 @@ public:
 private:
     quint32 permute(quint32 value) const;
 
-    std::array<quint32, 4> m_keys{};
+    std::array<quint32, 4> m_keys {};
     quint32 m_counter = 0;
 };
 

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QVarLengthArray>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -47,30 +46,28 @@ struct AttributeSource
     std::array<AttributeName, 5> names;
 };
 
-constexpr std::array<AttributeSource, 11> attributeSources{{
-    {&TImportOptions::impGroup, GridViewGroup, {"group-title", "group"}},
-    {&TImportOptions::impLogo, GridViewLogo, {"tvg-logo"}},
-    {&TImportOptions::impEPG, GridViewTVG, {"tvg-id", "tvg-name", "epg-id", "epg_id", "epgid"}},
-    {&TImportOptions::impEPGShift, GridViewTVGShift, {"tzshift", "tvg-shift", "epg-shift", "offset"}},
-    {&TImportOptions::impRation, GridViewAspect, {"ratio", "aspect", "aspect-ratio"}},
-    {&TImportOptions::impLang, GridViewLang, {"lang", "audiolang"}},
-    {&TImportOptions::impLangIdx, GridViewLangIdx, {"lang_idx", "audiotrack", "audio-track"}},
-    {&TImportOptions::impPin, GridViewPin, {"pincode", "restrict", "restricted"}},
-    {&TImportOptions::impVolume, GridViewVolume, {"volume"}},
-    {&TImportOptions::impMono, GridViewMono, {"mono"}},
-    {&TImportOptions::impTvNum, GridViewTvNum, {"tv-number"}},
-}};
+constexpr std::array<AttributeSource, 11> attributeSources { {
+    { &TImportOptions::impGroup, GridViewGroup, { "group-title", "group" } },
+    { &TImportOptions::impLogo, GridViewLogo, { "tvg-logo" } },
+    { &TImportOptions::impEPG, GridViewTVG, { "tvg-id", "tvg-name", "epg-id", "epg_id", "epgid" } },
+    { &TImportOptions::impEPGShift, GridViewTVGShift, { "tzshift", "tvg-shift", "epg-shift", "offset" } },
+    { &TImportOptions::impRation, GridViewAspect, { "ratio", "aspect", "aspect-ratio" } },
+    { &TImportOptions::impLang, GridViewLang, { "lang", "audiolang" } },
+    { &TImportOptions::impLangIdx, GridViewLangIdx, { "lang_idx", "audiotrack", "audio-track" } },
+    { &TImportOptions::impPin, GridViewPin, { "pincode", "restrict", "restricted" } },
+    { &TImportOptions::impVolume, GridViewVolume, { "volume" } },
+    { &TImportOptions::impMono, GridViewMono, { "mono" } },
+    { &TImportOptions::impTvNum, GridViewTvNum, { "tv-number" } },
+} };
 
 // Code units: char for validated UTF-8 bytes, char16_t for decoded text. Every character the rules look
 // for is ASCII, so positions and tests agree between the two.
-template<typename Ch>
-inline bool isBlank(Ch c)
+template<typename Ch> inline bool isBlank(Ch c)
 {
     return std::make_unsigned_t<Ch>(c) <= 0x20;
 }
 
-template<typename Ch>
-inline void trim(const Ch *&b, const Ch *&e)
+template<typename Ch> inline void trim(const Ch *&b, const Ch *&e)
 {
     while (b < e && isBlank(*b))
         ++b;
@@ -78,8 +75,7 @@ inline void trim(const Ch *&b, const Ch *&e)
         --e;
 }
 
-template<typename Ch>
-inline QString toQString(const Ch *b, const Ch *e)
+template<typename Ch> inline QString toQString(const Ch *b, const Ch *e)
 {
     if constexpr (sizeof(Ch) == 1)
         return QString::fromUtf8(b, e - b);
@@ -87,15 +83,13 @@ inline QString toQString(const Ch *b, const Ch *e)
         return QString(reinterpret_cast<const QChar *>(b), e - b);
 }
 
-template<typename Ch>
-inline const Ch *findChar(const Ch *b, const Ch *e, char c)
+template<typename Ch> inline const Ch *findChar(const Ch *b, const Ch *e, char c)
 {
     const Ch *hit = findUnit(b, e, c);
     return hit == e ? nullptr : hit;
 }
 
-template<typename Ch>
-inline const Ch *findLastChar(const Ch *b, const Ch *e, char c)
+template<typename Ch> inline const Ch *findLastChar(const Ch *b, const Ch *e, char c)
 {
     while (e > b) {
         if (*--e == Ch(c))
@@ -104,15 +98,13 @@ inline const Ch *findLastChar(const Ch *b, const Ch *e, char c)
     return nullptr;
 }
 
-template<typename Ch>
-inline Ch lowerLatin(Ch c)
+template<typename Ch> inline Ch lowerLatin(Ch c)
 {
     return (c >= Ch('A') && c <= Ch('Z')) ? Ch(c + ('a' - 'A')) : c;
 }
 
 // Whether [p, p + lit.size()) equals the lower-case literal, Latin letters of the text folded.
-template<typename Ch>
-inline bool equalsFolded(const Ch *p, std::string_view lit)
+template<typename Ch> inline bool equalsFolded(const Ch *p, std::string_view lit)
 {
     for (size_t k = 0; k < lit.size(); ++k) {
         if (lowerLatin(p[k]) != Ch(lit[k]))
@@ -122,8 +114,7 @@ inline bool equalsFolded(const Ch *p, std::string_view lit)
 }
 
 // Whether the line contains the lower-case literal, which starts with "#", without regard to case.
-template<typename Ch>
-bool containsFolded(const Ch *b, const Ch *e, std::string_view lit)
+template<typename Ch> bool containsFolded(const Ch *b, const Ch *e, std::string_view lit)
 {
     for (const Ch *p = findChar(b, e, lit[0]); p; p = findChar(p + 1, e, lit[0])) {
         if (e - p >= qsizetype(lit.size()) && equalsFolded(p, lit))
@@ -132,8 +123,7 @@ bool containsFolded(const Ch *b, const Ch *e, std::string_view lit)
     return false;
 }
 
-template<typename Ch>
-bool containsDoubleSlash(const Ch *b, const Ch *e)
+template<typename Ch> bool containsDoubleSlash(const Ch *b, const Ch *e)
 {
     for (const Ch *p = findChar(b, e, '/'); p && p + 1 < e; p = findChar(p + 1, e, '/')) {
         if (p[1] == Ch('/'))
@@ -145,8 +135,7 @@ bool containsDoubleSlash(const Ch *b, const Ch *e)
 // The attribute text of an #EXTINF line. Every occurrence of name="…" ends in the two characters =",
 // so the places of =" are found once and each name is matched just before them: the first such place
 // is the first occurrence of the name, as a search of the lower-cased text would find it.
-template<typename Ch>
-class AttributeText
+template<typename Ch> class AttributeText
 {
 public:
     AttributeText(const Ch *b, const Ch *e)
@@ -156,7 +145,7 @@ public:
         for (const Ch *p = findChar(b, e, '='); p; p = findChar(p + 1, e, '=')) {
             if (p + 1 < e && p[1] == Ch('"')) {
                 const quint64 packed = packedBefore(p);
-                m_places.push_back({p, packed});
+                m_places.push_back({ p, packed });
                 m_bloom |= quint64(1) << AttributeName::bloomIndex(packed);
             }
         }
@@ -219,16 +208,14 @@ private:
     quint64 m_bloom = 0;
 };
 
-template<typename Ch>
-class PlaylistParser
+template<typename Ch> class PlaylistParser
 {
 public:
     PlaylistParser(TChannelTable &table, const TImportOptions &options, const ChannelRewriter *rewriter)
         : m_table(table)
         , m_options(options)
         , m_rewriter(options.impReformat ? rewriter : nullptr)
-    {
-    }
+    { }
 
     void parse(const Ch *begin, const Ch *end)
     {
@@ -271,7 +258,8 @@ private:
     // Many rows carry the same group: they share one string instead of each holding a copy.
     QString sharedText(const Ch *b, const Ch *e)
     {
-        const auto bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(b), (e - b) * qsizetype(sizeof(Ch)));
+        const auto bytes
+            = QByteArray::fromRawData(reinterpret_cast<const char *>(b), (e - b) * qsizetype(sizeof(Ch)));
         const auto found = m_sharedTexts.constFind(bytes);
         if (found != m_sharedTexts.constEnd())
             return *found;
@@ -309,7 +297,7 @@ private:
                     const auto [vb, ve] = attributes.range(name);
                     if (vb) {
                         row.setValue(source.column,
-                                     source.column == GridViewGroup ? sharedText(vb, ve) : toQString(vb, ve));
+                            source.column == GridViewGroup ? sharedText(vb, ve) : toQString(vb, ve));
                         break;
                     }
                 }
@@ -345,15 +333,14 @@ private:
     const ChannelRewriter *m_rewriter;
     Row m_row;
     QHash<QByteArray, QString> m_sharedTexts;
-    bool m_hasRow = false;  // an #EXTINF row is built and not yet in the table
+    bool m_hasRow = false; // an #EXTINF row is built and not yet in the table
     bool m_pending = false; // that row still waits for its address line
 };
 
 } // namespace
 
 std::optional<FileError> ImportPlaylist(TChannelTable &table, const QString &fileName, bool add,
-                                        std::optional<TextEncoding> encoding, const TImportOptions &options,
-                                        const ChannelRewriter *rewriter)
+    std::optional<TextEncoding> encoding, const TImportOptions &options, const ChannelRewriter *rewriter)
 {
     table.BeginUpdate();
     if (!add) {

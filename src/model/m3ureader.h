@@ -5,7 +5,6 @@
 #include "textcodec.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace kanaleya {
@@ -34,8 +33,8 @@ public:
 // clears it and the sorting first), add = true appends. encoding = std::nullopt detects it.
 // Runs inside a batch of its own, nested in the caller's.
 std::optional<FileError> ImportPlaylist(TChannelTable &table, const QString &fileName, bool add,
-                                        std::optional<TextEncoding> encoding, const TImportOptions &options,
-                                        const ChannelRewriter *rewriter = nullptr);
+    std::optional<TextEncoding> encoding, const TImportOptions &options,
+    const ChannelRewriter *rewriter = nullptr);
 
 // The value of one attribute of an #EXTINF line: the first place where the name, an equals sign and a
 // double quote occur (Latin letters compared without case), up to the next double quote, trimmed.

@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -164,8 +163,7 @@ public:
         : m_table(table)
         , m_lines(options)
         , m_rowCount(table.ViewRowCount())
-    {
-    }
+    { }
 
     // Builds the next block; false when every row has been given.
     bool next()

@@ -20,8 +20,7 @@ RowData *sharedEmptyRow()
 
 Row::Row()
     : d(sharedEmptyRow())
-{
-}
+{ }
 
 Row::Row(const Row &other) = default;
 Row::Row(Row &&other) noexcept = default;
@@ -57,4 +56,3 @@ bool operator==(const Row &a, const Row &b)
 }
 
 } // namespace kanaleya
-

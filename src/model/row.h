@@ -4,7 +4,6 @@
 
 #include <QSharedData>
 #include <QString>
-
 #include <array>
 
 namespace kanaleya {

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QSharedData>
-
 #include <vector>
 
 namespace kanaleya {
@@ -42,8 +41,7 @@ public:
     void clear();
 
     // Calls f(index, row) for every record in stored order.
-    template<typename F>
-    void forEach(F &&f) const;
+    template<typename F> void forEach(F &&f) const;
 
     friend bool operator==(const RowStore &a, const RowStore &b);
     friend bool operator!=(const RowStore &a, const RowStore &b) { return !(a == b); }
@@ -69,8 +67,7 @@ public:
     QList<Row> rows;
 };
 
-template<typename F>
-void RowStore::forEach(F &&f) const
+template<typename F> void RowStore::forEach(F &&f) const
 {
     qsizetype index = 0;
     for (const Chunk &chunk : m_chunks) {

@@ -117,7 +117,7 @@ struct FilterMatcher::Compiled
     std::vector<Compiled> children;
     ColumnId column = GridViewGroup;
     FilterOperator op = FilterOperator::Equal;
-    QStringList keys;   // operands as the sort comparison sees them
+    QStringList keys; // operands as the sort comparison sees them
     QStringList folded; // operands folded for the text tests
 
     explicit Compiled(const FilterNode &node)
@@ -151,7 +151,8 @@ struct FilterMatcher::Compiled
     {
         if (children.empty())
             return true;
-        const bool any = groupOperator == FilterGroupOperator::Or || groupOperator == FilterGroupOperator::NotOr;
+        const bool any
+            = groupOperator == FilterGroupOperator::Or || groupOperator == FilterGroupOperator::NotOr;
         bool result = !any;
         for (const Compiled &child : children) {
             if (child.matches(row) == any) {
@@ -224,8 +225,7 @@ struct FilterMatcher::Compiled
 
 FilterMatcher::FilterMatcher(const FilterNode &root)
     : m_root(std::make_unique<Compiled>(root))
-{
-}
+{ }
 
 FilterMatcher::~FilterMatcher() = default;
 
@@ -240,7 +240,8 @@ bool matchesLikePattern(QStringView text, QStringView pattern)
     qsizetype p = 0;
     qsizetype starAt = -1;
     qsizetype resumeAt = 0;
-    const auto same = [](QChar a, QChar b) { return foldLatinChar(a.unicode()) == foldLatinChar(b.unicode()); };
+    const auto same
+        = [](QChar a, QChar b) { return foldLatinChar(a.unicode()) == foldLatinChar(b.unicode()); };
     while (t < text.size()) {
         if (p < pattern.size() && (pattern[p] == u'_' || (pattern[p] != u'%' && same(pattern[p], text[t])))) {
             ++t;

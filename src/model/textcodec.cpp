@@ -1,12 +1,10 @@
 #include "textcodec.h"
 
 #include <QStringDecoder>
-#include <QStringList>
 #include <QStringEncoder>
-
+#include <QStringList>
 #include <array>
 #include <cstring>
-
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +59,8 @@ public:
                 bytes.append(char(byte));
                 continue;
             }
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size()
+                && QChar::isLowSurrogate(text[i + 1].unicode()))
                 ++i;
             bytes.append('?');
             ++missing;
@@ -73,8 +72,8 @@ public:
 
 private:
     static constexpr quint16 noByte = 0xFFFF;
-    std::array<char16_t, 256> m_toUnicode{};
-    std::array<quint16, 65536> m_fromUnicode{}; // a UTF-16 unit's byte, or noByte
+    std::array<char16_t, 256> m_toUnicode {};
+    std::array<quint16, 65536> m_fromUnicode {}; // a UTF-16 unit's byte, or noByte
     bool m_valid = false;
 };
 

@@ -1,7 +1,6 @@
 #include "textfile.h"
 
 #include <QFile>
-
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -27,8 +26,8 @@ std::optional<TextEncoding> DetectBOMEncoding(QByteArrayView bytes)
 
 QStringList openDialogEncodingCaptions()
 {
-    return {u"Автоопределение"_s, u"UTF-8"_s, u"ANSI"_s, u"ASCII"_s,
-            u"Unicode"_s,         u"Big Endian Unicode"_s, u"UTF-7"_s};
+    return { u"Автоопределение"_s, u"UTF-8"_s, u"ANSI"_s, u"ASCII"_s, u"Unicode"_s, u"Big Endian Unicode"_s,
+        u"UTF-7"_s };
 }
 
 std::optional<TextEncoding> openDialogEncoding(int position)
@@ -77,18 +76,18 @@ bool DecodedText::decode(const QByteArray &bytes, TextEncoding encoding)
     return true;
 }
 
-std::optional<FileError> readDecodedText(const QString &fileName, std::optional<TextEncoding> encoding,
-                                         DecodedText *text)
+std::optional<FileError> readDecodedText(
+    const QString &fileName, std::optional<TextEncoding> encoding, DecodedText *text)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return FileError{fileName, file.errorString()};
+        return FileError { fileName, file.errorString() };
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return FileError{fileName, file.errorString()};
+        return FileError { fileName, file.errorString() };
     file.close();
     if (const QString problem = codecProblem(); !problem.isEmpty())
-        return FileError{fileName, problem};
+        return FileError { fileName, problem };
 
     const TextEncoding chosen = encoding ? *encoding : DetectBOMEncoding(bytes).value_or(TextEncoding::Utf8);
     if (text->decode(bytes, chosen) && !text->isEmpty())
@@ -110,12 +109,12 @@ QStringList splitLines(QStringView text)
     QStringList lines;
     const QChar *begin = text.data();
     forEachLine(begin, begin + text.size(),
-                [&lines](const QChar *b, const QChar *e) { lines.append(QString(b, e - b)); });
+        [&lines](const QChar *b, const QChar *e) { lines.append(QString(b, e - b)); });
     return lines;
 }
 
-std::optional<FileError> LoadTextFile(const QString &fileName, QStringList *lines,
-                                      std::optional<TextEncoding> encoding)
+std::optional<FileError> LoadTextFile(
+    const QString &fileName, QStringList *lines, std::optional<TextEncoding> encoding)
 {
     lines->clear();
     DecodedText text;

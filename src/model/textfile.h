@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QStringList>
-
 #include <cstring>
 #include <optional>
 
@@ -29,7 +28,8 @@ public:
     bool isEmpty() const { return m_isUtf8 ? m_begin == m_end : m_text.isEmpty(); }
 
 private:
-    friend std::optional<FileError> readDecodedText(const QString &, std::optional<TextEncoding>, DecodedText *);
+    friend std::optional<FileError> readDecodedText(
+        const QString &, std::optional<TextEncoding>, DecodedText *);
     bool decode(const QByteArray &bytes, TextEncoding encoding);
 
     QByteArray m_bytes;
@@ -42,16 +42,15 @@ private:
 // Reads and decodes a whole file with the given encoding, or by its mark (else UTF-8) when none is given.
 // When that yields no text, the file is decoded again by the fallback rule: FF FE UTF-16LE, FE FF UTF-16BE,
 // EF BB BF strict UTF-8, anything else ANSI.
-std::optional<FileError> readDecodedText(const QString &fileName, std::optional<TextEncoding> encoding,
-                                         DecodedText *text);
+std::optional<FileError> readDecodedText(
+    const QString &fileName, std::optional<TextEncoding> encoding, DecodedText *text);
 
 // The file's lines, as readDecodedText decodes it; the list's previous content is replaced.
-std::optional<FileError> LoadTextFile(const QString &fileName, QStringList *lines,
-                                      std::optional<TextEncoding> encoding);
+std::optional<FileError> LoadTextFile(
+    const QString &fileName, QStringList *lines, std::optional<TextEncoding> encoding);
 
 // The first occurrence of c in [begin, end), or end.
-template<typename Ch>
-inline const Ch *findUnit(const Ch *begin, const Ch *end, char c)
+template<typename Ch> inline const Ch *findUnit(const Ch *begin, const Ch *end, char c)
 {
     if constexpr (sizeof(Ch) == 1) {
         const void *hit = std::memchr(begin, c, size_t(end - begin));
@@ -64,8 +63,7 @@ inline const Ch *findUnit(const Ch *begin, const Ch *end, char c)
 
 // Calls f(begin, end) for every line of [begin, end): CR LF, LF and CR each end a line, a final line
 // without a break counts, a break at the very end adds no empty line.
-template<typename Ch, typename F>
-void forEachLine(const Ch *begin, const Ch *end, F &&f)
+template<typename Ch, typename F> void forEachLine(const Ch *begin, const Ch *end, F &&f)
 {
     const Ch *line = begin;
     const Ch *lf = nullptr; // kept across lines, so a file of CR breaks is not rescanned for LF each time

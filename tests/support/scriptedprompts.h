@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QStringList>
-
 #include <deque>
 #include <variant>
 
@@ -22,27 +21,33 @@ public:
     };
 
     // The next question must be a message box containing textPart; it is answered with answer.
-    void expect(const QString &textPart, Answer answer = Answer::Yes) { m_expected.push_back(Message{textPart, answer}); }
+    void expect(const QString &textPart, Answer answer = Answer::Yes)
+    {
+        m_expected.push_back(Message { textPart, answer });
+    }
     // The next question must be an input box whose prompt contains promptPart.
     void expectInput(const QString &promptPart, std::optional<QString> result)
     {
-        m_expected.push_back(Input{promptPart, std::move(result)});
+        m_expected.push_back(Input { promptPart, std::move(result) });
     }
-    void expectOpenFile(std::optional<FileChoice> choice) { m_expected.push_back(OpenFile{std::move(choice)}); }
-    void expectSaveFile(SaveChoice choice) { m_expected.push_back(SaveFile{std::move(choice)}); }
+    void expectOpenFile(std::optional<FileChoice> choice)
+    {
+        m_expected.push_back(OpenFile { std::move(choice) });
+    }
+    void expectSaveFile(SaveChoice choice) { m_expected.push_back(SaveFile { std::move(choice) }); }
     void expectImportOptions(std::optional<kanaleya::TImportOptions> options)
     {
-        m_expected.push_back(ImportOptions{options});
+        m_expected.push_back(ImportOptions { options });
     }
     // The export options the next save gets, and whether it must show the dialog.
     void expectExportOptions(bool shown, kanaleya::TExportOptions options = {})
     {
-        m_expected.push_back(ExportOptions{shown, options});
+        m_expected.push_back(ExportOptions { shown, options });
     }
 
     Answer ask(Icon icon, const QString &text, Buttons buttons) override
     {
-        m_questions.append({icon, text, buttons});
+        m_questions.append({ icon, text, buttons });
         const auto *message = next<Message>();
         if (!message || !text.contains(message->part)) {
             unexpected(text);
@@ -55,7 +60,7 @@ public:
 
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &text) override
     {
-        m_questions.append({Icon::Question, caption + u'|' + prompt + u'|' + text, Buttons::Ok});
+        m_questions.append({ Icon::Question, caption + u'|' + prompt + u'|' + text, Buttons::Ok });
         const auto *expected = next<Input>();
         if (!expected || !prompt.contains(expected->part)) {
             unexpected(prompt);
@@ -82,11 +87,11 @@ public:
 
     SaveChoice chooseFileToSave(const QString &fileName, int encoding) override
     {
-        m_saveDialogs.append({fileName, encoding});
+        m_saveDialogs.append({ fileName, encoding });
         const auto *expected = next<SaveFile>();
         if (!expected) {
             unexpected(QStringLiteral("save dialog"));
-            return {std::nullopt, encoding};
+            return { std::nullopt, encoding };
         }
         const SaveChoice choice = expected->choice;
         m_expected.pop_front();
@@ -165,8 +170,7 @@ private:
     using Expected = std::variant<Message, Input, OpenFile, SaveFile, ImportOptions, ExportOptions>;
 
     // The front expectation when it is of kind T, else nullptr.
-    template<typename T>
-    const T *next() const
+    template<typename T> const T *next() const
     {
         return m_expected.empty() ? nullptr : std::get_if<T>(&m_expected.front());
     }

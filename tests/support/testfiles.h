@@ -11,7 +11,8 @@ class TestFiles
 {
 public:
     // Writes bytes to a new file; without a name, to a numbered one with the given suffix.
-    QString write(const QByteArray &bytes, const QString &name = {}, const QString &suffix = QStringLiteral(".m3u"))
+    QString write(
+        const QByteArray &bytes, const QString &name = {}, const QString &suffix = QStringLiteral(".m3u"))
     {
         const QString path = m_dir.filePath(name.isEmpty() ? QString::number(++m_count) + suffix : name);
         QFile file(path);
