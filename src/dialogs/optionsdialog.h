@@ -1,11 +1,21 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringView>
 
 class QCheckBox;
 class QVBoxLayout;
 
 namespace kanaleya {
+
+// One check box of an options dialog: its control name, its caption and the option it edits.
+template<typename Options>
+struct OptionSwitch
+{
+    QStringView name;
+    QStringView caption;
+    bool Options::*field;
+};
 
 // The frame shared by the import and export options dialogs: a fixed-size tool window without a Cancel
 // button. "Поехали" accepts; the close box and Esc reject. Every way of closing passes through done(),

@@ -13,14 +13,8 @@ namespace kanaleya {
 
 namespace {
 
-struct Switch
-{
-    QStringView name;
-    QStringView caption;
-    bool TExportOptions::*field;
-};
-
 using Options = TExportOptions;
+using Switch = OptionSwitch<Options>;
 
 // The state file lists the switches in this order, and the state walker follows the creation order.
 constexpr std::array<Switch, 13> switches { {

@@ -12,14 +12,8 @@ namespace kanaleya {
 
 namespace {
 
-struct Switch
-{
-    QStringView name;
-    QStringView caption;
-    bool TImportOptions::*field;
-};
-
 using Options = TImportOptions;
+using Switch = OptionSwitch<Options>;
 
 // The state file lists the switches in this order, and the state walker follows the creation order.
 constexpr std::array<Switch, 19> switches { {
