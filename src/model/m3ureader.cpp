@@ -3,7 +3,6 @@
 #include "channeltable.h"
 #include "textfile.h"
 
-#include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
@@ -255,17 +254,18 @@ private:
         m_row.setValue(column, column == GridViewGroup ? sharedText(vb, e) : toQString(vb, e));
     }
 
-    // Many rows carry the same group: they share one string instead of each holding a copy.
+    // Playlists list their channels group by group: a row with the group of the row before shares its
+    // string instead of holding a copy. (A lookup of every group in a table of all of them cost more time
+    // than the copies.)
     QString sharedText(const Ch *b, const Ch *e)
     {
-        const auto bytes
-            = QByteArray::fromRawData(reinterpret_cast<const char *>(b), (e - b) * qsizetype(sizeof(Ch)));
-        const auto found = m_sharedTexts.constFind(bytes);
-        if (found != m_sharedTexts.constEnd())
-            return *found;
-        QString text = toQString(b, e);
-        m_sharedTexts.insert(QByteArray(bytes.constData(), bytes.size()), text);
-        return text;
+        const auto size = qsizetype(e - b) * qsizetype(sizeof(Ch));
+        if (size != m_lastGroupBytes.size()
+            || std::memcmp(b, m_lastGroupBytes.constData(), size_t(size)) != 0) {
+            m_lastGroupBytes = QByteArray(reinterpret_cast<const char *>(b), size);
+            m_lastGroup = toQString(b, e);
+        }
+        return m_lastGroup;
     }
 
     void channelLine(const Ch *b, const Ch *e)
@@ -332,7 +332,8 @@ private:
     const TImportOptions &m_options;
     const ChannelRewriter *m_rewriter;
     Row m_row;
-    QHash<QByteArray, QString> m_sharedTexts;
+    QByteArray m_lastGroupBytes;
+    QString m_lastGroup;
     bool m_hasRow = false; // an #EXTINF row is built and not yet in the table
     bool m_pending = false; // that row still waits for its address line
 };
