@@ -87,9 +87,10 @@ int main(int argc, char *argv[])
     std::vector<double> core;
     std::vector<double> shown;
     QElapsedTimer timer;
-    auto window = std::make_unique<TfrmMain>(prompts, settings, channels);
+    std::unique_ptr<TfrmMain> window;
     PaintCounter counter;
     for (int round = 0; round < 5; ++round) {
+        window.reset();
         // Freed rows of the previous round would otherwise be consolidated inside the next timed part.
         malloc_trim(0);
         timer.start();

@@ -3,8 +3,8 @@
 #include "edit/listorder.h"
 #include "model/blanks.h"
 #include "model/channeltable.h"
+#include "model/texthash.h"
 
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -13,24 +13,21 @@ namespace kanaleya {
 QList<int> findDuplicateRecords(const TChannelTable &table)
 {
     QList<int> duplicates;
-    QSet<QString> seen;
-    seen.reserve(table.RecordCount());
+    TextSet seen;
+    seen.reserve(size_t(table.RecordCount()));
     for (int record = 0; record < table.RecordCount(); ++record) {
         const QStringView address = trimBlanks(table.GetValue(record, GridViewAddr));
         if (address.isEmpty())
             continue;
-        const QString key = address.toString().toLower();
-        if (seen.contains(key))
+        if (!seen.insert(address.toString().toLower()).second)
             duplicates.append(record);
-        else
-            seen.insert(key);
     }
     return duplicates;
 }
 
 QStringList collectGroups(const TChannelTable &table)
 {
-    QSet<QString> distinct;
+    TextSet distinct;
     const QChar *previous = nullptr;
     for (int record = 0; record < table.RecordCount(); ++record) {
         const QString &group = table.GetValue(record, GridViewGroup);

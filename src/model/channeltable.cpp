@@ -1,6 +1,7 @@
 #include "channeltable.h"
 
 #include "edit/cellcompare.h"
+#include "texthash.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -571,12 +572,12 @@ void TChannelTable::LoadData(const DataSnapshot &snapshot)
 {
     Batch batch(this);
     // Selection and focus follow their rows by identity where the loaded data still holds them.
-    QSet<QString> selectedIds;
+    TextSet selectedIds;
     for (const int record : selectedRecords())
         selectedIds.insert(GetValue(record, GridViewID));
     const QString focusId = m_focusRecord >= 0 ? GetValue(m_focusRecord, GridViewID) : QString();
     const int oldFocus = m_focusRecord;
-    const bool hadSelection = !selectedIds.isEmpty();
+    const bool hadSelection = !selectedIds.empty();
 
     m_rows = snapshot.m_rows;
     m_selected.assign(size_t(m_rows.size()), 0);

@@ -96,8 +96,7 @@ void ChannelSets::append(TChannelRec entry)
     const qsizetype index = m_entries.size();
     // Entries arrive in file order, so keeping the first index per key answers as a scan from the top.
     const auto claim = [this, index](const QString &key) {
-        if (!m_firstMatch.contains(key))
-            m_firstMatch.insert(key, index);
+        m_firstMatch.try_emplace(key, index);
     };
     const QString lowerName = entry.name.toLower();
     claim(lowerName);
@@ -112,8 +111,8 @@ PChannelRec ChannelSets::FindChannel(const QString &name) const
 {
     if (m_entries.isEmpty())
         return nullptr;
-    const auto found = m_firstMatch.constFind(name.toLower());
-    return found == m_firstMatch.cend() ? nullptr : &m_entries.at(*found);
+    const auto found = m_firstMatch.find(name.toLower());
+    return found == m_firstMatch.end() ? nullptr : &m_entries.at(found->second);
 }
 
 QString badChannelLineWarning(const QString &line)

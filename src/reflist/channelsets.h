@@ -1,10 +1,9 @@
 #pragma once
 
 #include "model/fileerror.h"
+#include "model/texthash.h"
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -60,8 +59,8 @@ private:
     void append(TChannelRec entry);
 
     QList<TChannelRec> m_entries;
-    QHash<QString, qsizetype> m_firstMatch; // lower-case name or alias -> first entry carrying it
-    QSet<QString> m_lowerNames;
+    TextMap<qsizetype> m_firstMatch; // lower-case name or alias -> first entry carrying it
+    TextSet m_lowerNames;
     QStringList m_sortedNames;
 };
 
