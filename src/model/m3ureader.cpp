@@ -255,16 +255,17 @@ private:
     }
 
     // Playlists list their channels group by group: a row with the group of the row before shares its
-    // string instead of holding a copy. (A lookup of every group in a table of all of them cost more time
-    // than the copies.)
+    // string instead of holding a copy. The text read stays in memory while reading, so the group before
+    // is compared where it stands. (A lookup of every group in a table of all of them cost more time than
+    // the copies.)
     QString sharedText(const Ch *b, const Ch *e)
     {
-        const auto size = qsizetype(e - b) * qsizetype(sizeof(Ch));
-        if (size != m_lastGroupBytes.size()
-            || std::memcmp(b, m_lastGroupBytes.constData(), size_t(size)) != 0) {
-            m_lastGroupBytes = QByteArray(reinterpret_cast<const char *>(b), size);
+        const auto size = size_t(e - b);
+        if (size != size_t(m_lastGroupEnd - m_lastGroupBegin)
+            || (size > 0 && std::memcmp(b, m_lastGroupBegin, size * sizeof(Ch)) != 0))
             m_lastGroup = toQString(b, e);
-        }
+        m_lastGroupBegin = b;
+        m_lastGroupEnd = e;
         return m_lastGroup;
     }
 
@@ -332,7 +333,8 @@ private:
     const TImportOptions &m_options;
     const ChannelRewriter *m_rewriter;
     Row m_row;
-    QByteArray m_lastGroupBytes;
+    const Ch *m_lastGroupBegin = nullptr;
+    const Ch *m_lastGroupEnd = nullptr;
     QString m_lastGroup;
     bool m_hasRow = false; // an #EXTINF row is built and not yet in the table
     bool m_pending = false; // that row still waits for its address line
