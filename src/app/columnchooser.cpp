@@ -52,12 +52,11 @@ void ColumnChooser::fill()
 void ColumnChooser::applyOrder()
 {
     const int identityIndex = m_table.column(GridViewID).index;
-    m_table.BeginUpdate();
+    const TChannelTable::Batch batch(&m_table);
     for (int row = 0; row < m_list->count(); ++row) {
         const auto column = ColumnId(m_list->item(row)->data(Qt::UserRole).toInt());
         m_table.moveColumn(column, row >= identityIndex ? row + 1 : row);
     }
-    m_table.EndUpdate();
 }
 
 void ColumnChooser::popupAt(const QPoint &globalPosition)

@@ -16,7 +16,7 @@ SortOrder toggled(SortOrder order)
 void applySortClick(TChannelTable &table, ColumnId column, SortClick click)
 {
     const SortOrder current = table.column(column).sortOrder;
-    table.BeginUpdate();
+    const TChannelTable::Batch batch(&table);
     switch (click) {
     case SortClick::Alone:
         if (current != SortOrder::None && table.sortedColumns().size() == 1) {
@@ -33,7 +33,6 @@ void applySortClick(TChannelTable &table, ColumnId column, SortClick click)
         table.setSortOrder(column, SortOrder::None);
         break;
     }
-    table.EndUpdate();
 }
 
 } // namespace kanaleya

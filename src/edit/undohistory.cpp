@@ -4,27 +4,6 @@
 
 namespace kanaleya {
 
-namespace {
-
-// Loads run inside one batch of their own, closed on every path so that the table never stays deferred.
-class TableBatch
-{
-public:
-    explicit TableBatch(TChannelTable &table)
-        : m_table(table)
-    {
-        m_table.BeginUpdate();
-    }
-    ~TableBatch() { m_table.EndUpdate(); }
-    TableBatch(const TableBatch &) = delete;
-    TableBatch &operator=(const TableBatch &) = delete;
-
-private:
-    TChannelTable &m_table;
-};
-
-} // namespace
-
 UndoHistory::InternalChangeScope::InternalChangeScope(UndoHistory &history)
     : m_history(history)
 {
@@ -186,7 +165,8 @@ void UndoHistory::loadInBatch(int position)
 {
     const TUndoState state = m_states.at(position);
     const InternalChangeScope internal(*this);
-    const TableBatch batch(m_table);
+    // Loads run inside a batch of their own, closed on every path.
+    const TChannelTable::Batch batch(&m_table);
     load(state);
 }
 

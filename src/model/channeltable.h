@@ -124,6 +124,24 @@ public:
     void EndUpdate();
     bool isUpdating() const { return m_updateDepth > 0; }
 
+    // A batch for the length of a scope; every change of the table runs inside one, so that a change
+    // outside any batch is announced at once.
+    class Batch
+    {
+    public:
+        explicit Batch(TChannelTable *table)
+            : m_table(table)
+        {
+            m_table->BeginUpdate();
+        }
+        ~Batch() { m_table->EndUpdate(); }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        TChannelTable *m_table;
+    };
+
     // Snapshots for the undo history.
     DataSnapshot SaveData() const;
     void LoadData(const DataSnapshot &snapshot);
@@ -163,8 +181,6 @@ private:
         PendingFocus = 1u << 9,
         PendingView = 1u << 10, // recompute the visible rows when the batch closes
     };
-
-    class Batch;
 
     void notify(quint32 pending) { m_pending |= pending; }
     void invalidateView(); // record indexes shifted: the view must be rebuilt before any use
