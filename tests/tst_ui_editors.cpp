@@ -180,20 +180,25 @@ private Q_SLOTS:
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<ColumnId>("currentColumn");
-        QTest::newRow("text stored by Enter") << GridViewAddr << Qt::Key_Return << u"zzz"_s << GridViewLogo;
+        QTest::addColumn<bool>("editorStays");
+        QTest::newRow("text stored by Enter")
+            << GridViewAddr << Qt::Key_Return << u"zzz"_s << GridViewLogo << false;
         QTest::newRow("spin step stored at once")
-            << GridViewTVGShift << Qt::Key_Down << u"1"_s << GridViewTVGShift;
-        QTest::newRow("pick stored at once") << GridViewGroup << Qt::Key_Up << u"Кино"_s << GridViewGroup;
+            << GridViewTVGShift << Qt::Key_Down << u"1"_s << GridViewTVGShift << true;
+        QTest::newRow("pick stored at once")
+            << GridViewGroup << Qt::Key_Up << u"Кино"_s << GridViewGroup << true;
     }
 
-    // A stored value that moves its row in a sorted grid closes the editor; the focus stays with the
-    // record and the keyboard with the grid.
+    // A stored value that moves its row in a sorted grid: the focus stays with the record. An editor that
+    // stores each step stays open and goes with its row, so the next step goes on from there; the one
+    // closed by Enter gives the keyboard back to the grid.
     void editMovesTheRow()
     {
         QFETCH(ColumnId, column);
         QFETCH(Qt::Key, key);
         QFETCH(QString, value);
         QFETCH(ColumnId, currentColumn);
+        QFETCH(bool, editorStays);
         auto fixture = openedWindow(m_files);
         GridView &grid = fixture->grid();
         TChannelTable &table = fixture->table();
@@ -210,9 +215,19 @@ private Q_SLOTS:
         QTRY_COMPARE(table.GetValue(0, column), value);
         QVERIFY(table.rowIndexOfRecord(0) != row);
         QCOMPARE(table.focusedRecordIndex(), 0);
-        QCOMPARE(grid.currentIndex(), grid.model()->index(table.rowIndexOfRecord(0), currentColumn));
-        QCOMPARE(QApplication::focusWidget(), &grid);
-        QVERIFY(!table.IsEditing());
+        const QModelIndex moved = grid.model()->index(table.rowIndexOfRecord(0), currentColumn);
+        QCOMPARE(grid.currentIndex(), moved);
+        QCOMPARE(table.IsEditing(), editorStays);
+        if (!editorStays) {
+            QCOMPARE(QApplication::focusWidget(), &grid);
+            return;
+        }
+        QCOMPARE(grid.indexWidget(moved), editor);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        const QString before = table.GetValue(0, column);
+        type(key);
+        QTRY_VERIFY(table.GetValue(0, column) != before);
+        QCOMPARE(grid.indexWidget(grid.model()->index(table.rowIndexOfRecord(0), column)), editor);
     }
 };
 

@@ -21,11 +21,13 @@ ChannelItemModel::ChannelItemModel(PlaylistSession &session, QObject *parent)
 {
     TChannelTable &table = session.table();
     m_rowCount = table.ViewRowCount();
-    connect(&table, &TChannelTable::viewChanged, this, [this] {
-        beginResetModel();
-        m_rowCount = this->table().ViewRowCount();
-        endResetModel();
+    m_shownGeneration = table.viewGeneration();
+    connect(&table, &TChannelTable::viewAboutToChange, this, [this] {
+        m_shownRecordsKept = this->table().viewGeneration() == m_shownGeneration;
+        if (m_shownRecordsKept)
+            m_shownRecords = this->table().visibleRecords();
     });
+    connect(&table, &TChannelTable::viewChanged, this, &ChannelItemModel::followView);
     connect(&table, &TChannelTable::cellsChanged, this, [this](int record) {
         const int row = record < 0 ? -1 : this->table().rowIndexOfRecord(record);
         if (record < 0)
@@ -39,6 +41,33 @@ ChannelItemModel::ChannelItemModel(PlaylistSession &session, QObject *parent)
         if (m_rowCount > 0)
             Q_EMIT headerDataChanged(Qt::Vertical, 0, m_rowCount - 1);
     });
+}
+
+void ChannelItemModel::followView()
+{
+    const int rows = table().ViewRowCount();
+    if (m_shownRecordsKept && rows == m_rowCount) {
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex &old : from) {
+            const int row = old.row() < int(m_shownRecords.size())
+                ? table().rowIndexOfRecord(m_shownRecords[size_t(old.row())])
+                : -1;
+            to.append(row >= 0 ? index(row, old.column()) : QModelIndex());
+        }
+        changePersistentIndexList(from, to);
+        m_shownGeneration = table().viewGeneration();
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    } else {
+        beginResetModel();
+        m_rowCount = rows;
+        m_shownGeneration = table().viewGeneration();
+        endResetModel();
+    }
+    m_shownRecordsKept = false;
+    m_shownRecords = {};
 }
 
 TChannelTable &ChannelItemModel::table() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <vector>
 
 namespace kanaleya {
 
@@ -8,10 +9,12 @@ class PlaylistSession;
 class TChannelTable;
 
 // The table's visible rows in display order as a Qt model: row = row index, column = column identity.
-// It holds no texts of its own; every call reads the table. A change of the visible rows resets the
-// model (the view restores selection and focus from the table, which keeps them by record). The row
-// count is the one of the last reset: while a batch of the table is open (a question asked in the middle
-// of an import, say) the table may already count other rows than the view knows of.
+// It holds no texts of its own; every call reads the table. When the visible rows are only put in
+// another order (a sort, or an edit that moves its row) the model announces a layout change and moves its
+// persistent indexes to their records, so that an open editor and the current cell follow their row;
+// any other change of the rows resets the model (the view restores selection and focus from the table,
+// which keeps them by record). The row count is the one the view was last told: while a batch of the
+// table is open (a question asked in the middle of an import, say) the table may already count other rows.
 class ChannelItemModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -31,8 +34,13 @@ public:
     int recordOf(int row) const;
 
 private:
+    void followView();
+
     PlaylistSession &m_session;
     int m_rowCount = 0;
+    quint64 m_shownGeneration = 0; // the table's recomputation the rows refer to
+    std::vector<int> m_shownRecords; // records of the rows, kept from just before a recomputation
+    bool m_shownRecordsKept = false;
 };
 
 } // namespace kanaleya

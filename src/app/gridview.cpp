@@ -128,6 +128,19 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
         }
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridView::syncFromTable);
+    // A selection of many rows would be carried through a layout change index by index; the table keeps
+    // it anyway, so the grid lets go of it first and takes it back after.
+    connect(&t, &TChannelTable::viewAboutToChange, this, [this] {
+        ++m_syncing;
+        selectionModel()->clearSelection();
+        --m_syncing;
+    });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
+        syncFromTable();
+        // An editor whose row moved stays open where its row went.
+        if (state() == EditingState)
+            scrollTo(currentIndex());
+    });
     connect(&t, &TChannelTable::selectionChanged, this, [this] {
         if (!m_syncing)
             syncFromTable();

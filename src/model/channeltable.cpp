@@ -268,6 +268,7 @@ void TChannelTable::recomputeView() const
         m_rowOfRecord[size_t(m_view[r])] = int(r);
     m_viewInvalid = false;
     m_selectedCacheValid = false;
+    ++m_viewGeneration;
 }
 
 int TChannelTable::ViewRowCount() const
@@ -281,6 +282,12 @@ int TChannelTable::ViewRecordIndex(int rowIndex) const
     ensureView();
     Q_ASSERT(rowIndex >= 0 && size_t(rowIndex) < m_view.size());
     return m_view[size_t(rowIndex)];
+}
+
+const std::vector<int> &TChannelTable::visibleRecords() const
+{
+    ensureView();
+    return m_view;
 }
 
 int TChannelTable::rowIndexOfRecord(int recordIndex) const
@@ -402,6 +409,8 @@ void TChannelTable::EndUpdate()
         return;
 
     if (m_pending & PendingView) {
+        if (!m_viewInvalid)
+            Q_EMIT viewAboutToChange();
         recomputeView();
         // A row that the filter now hides leaves the selection, and the focus with it.
         for (size_t record = 0; record < m_selected.size(); ++record) {

@@ -72,6 +72,11 @@ public:
     int ViewRecordIndex(int rowIndex) const;
     // The row index at which a record is shown, -1 when the filter hides it.
     int rowIndexOfRecord(int recordIndex) const;
+    // The record of every visible row, in display order.
+    const std::vector<int> &visibleRecords() const;
+    // Counts the recomputations of the visible rows, so that a holder of row indexes can tell whether
+    // they still refer to the rows it saw.
+    quint64 viewGeneration() const { return m_viewGeneration; }
 
     int SelectedRowCount() const;
     int SelectedRecordIndex(int n) const;
@@ -162,6 +167,10 @@ Q_SIGNALS:
     // Column visibility changed (the column chooser).
     void columnVisibilityChanged();
     void focusChanged();
+    // The visible rows are about to be recomputed when the batch closes; until viewChanged, row indexes
+    // and visibleRecords() still mean what was shown. Not sent when changes of records made the rows
+    // known only by recomputing them. Handlers must not change the table.
+    void viewAboutToChange();
     // The visible rows were recomputed; row indexes may now mean other records.
     void viewChanged();
     // Cells changed without a change of rows; record -1 means several records.
@@ -217,6 +226,7 @@ private:
     mutable std::vector<int> m_view; // row index -> record index
     mutable std::vector<int> m_rowOfRecord; // record index -> row index or -1
     mutable bool m_viewInvalid = false;
+    mutable quint64 m_viewGeneration = 0;
     mutable std::vector<int> m_selectedCache;
     mutable bool m_selectedCacheValid = false;
 };
