@@ -98,6 +98,9 @@ private Q_SLOTS:
         QTest::newRow("names without case, values as written, unquoted and open values empty")
             << u"#extinf:-1 TVG-LOGO=\"Logo.PNG\" tvg-id=ch1 tvg-name=\"open ,N\nhttp://x/1"_s << all
             << QStringList { u"name=N; addr=http://x/1; logo=Logo.PNG"_s };
+        QTest::newRow("letters of other scripts before a name")
+            << u"#EXTINF:-1 xyzлlang=\"rus\" ЯGROUP=\"G\",N\nhttp://x/1"_s << all
+            << QStringList { u"group=G; name=N; addr=http://x/1; lang=rus"_s };
         QTest::newRow("values trimmed, blanks around = do not match")
             << u"#EXTINF:-1 volume=\"  50 \" mono =\"1\" tv-number=\" 7\",N\nhttp://x/1"_s << all
             << QStringList { u"name=N; addr=http://x/1; volume=50; tvnum=7"_s };

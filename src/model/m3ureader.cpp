@@ -4,6 +4,7 @@
 #include "textfile.h"
 
 #include <QVarLengthArray>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -192,6 +193,10 @@ private:
     // 0xFF and a missing one (at the start) as 0, neither of which any name holds.
     quint64 packedBefore(const Ch *p) const
     {
+        if constexpr (sizeof(Ch) == 1) {
+            if (p - m_begin >= 8)
+                return packedBytes(p);
+        }
         quint64 packed = 0;
         const qsizetype n = std::min<qsizetype>(8, p - m_begin);
         for (qsizetype k = n; k >= 1; --k) {
@@ -199,6 +204,21 @@ private:
             packed = (packed << 8) | (c < 0x80 ? quint8(lowerLatin(c)) : quint8(0xFF));
         }
         return packed;
+    }
+
+    // The same for the eight bytes before p, all at once: bytes above 0x7F become 0xFF and A-Z become
+    // a-z, each byte being tested in its own lane of the word.
+    static quint64 packedBytes(const Ch *p)
+    {
+        constexpr quint64 lanes = 0x0101010101010101ULL;
+        const quint64 word
+            = qFromBigEndian<quint64>(p - 8); // the byte before p lowest, as packedBefore packs
+        const quint64 high = word & (lanes * 0x80);
+        const quint64 low7 = word & (lanes * 0x7F);
+        const quint64 atLeastA = low7 + lanes * (0x80 - 'A');
+        const quint64 aboveZ = low7 + lanes * (0x80 - 'Z' - 1);
+        const quint64 upper = atLeastA & ~aboveZ & ~word & (lanes * 0x80);
+        return (word | (upper >> 2)) | ((high >> 7) * 0xFF);
     }
 
     const Ch *m_begin;
@@ -282,7 +302,7 @@ private:
         trim(nameBegin, nameEnd);
         channel.name = toQString(nameBegin, nameEnd);
 
-        Row row;
+        Row row(Qt::Uninitialized);
         // Attributes only when a blank comes before the last comma (a missing blank counts as position 0).
         if (comma && (!blank || blank < comma)) {
             const Ch *ab = blank ? blank : b;

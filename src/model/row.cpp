@@ -22,6 +22,10 @@ Row::Row()
     : d(sharedEmptyRow())
 { }
 
+Row::Row(Qt::Initialization)
+    : d(new RowData)
+{ }
+
 Row::Row(const Row &other) = default;
 Row::Row(Row &&other) noexcept = default;
 Row &Row::operator=(const Row &other) = default;

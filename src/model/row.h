@@ -16,6 +16,8 @@ class Row
 {
 public:
     Row();
+    // An empty row with storage of its own, for filling at once: the first value set copies nothing.
+    explicit Row(Qt::Initialization);
     Row(const Row &other);
     Row(Row &&other) noexcept;
     Row &operator=(const Row &other);
