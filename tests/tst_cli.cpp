@@ -1,6 +1,7 @@
 #include "cli/clioptions.h"
 #include "cli/tsvtable.h"
 #include "model/channeltable.h"
+#include "support/testfiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -131,9 +132,7 @@ private Q_SLOTS:
         QCOMPARE(run.err,
             u"kanaleya-cli: Строка настроек каналов: без разделителей имеет некорректный формат и "
             u"будет пропущена...\nkanaleya-cli: Удалено дублей: 1\n"_s);
-        QFile file(out);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = TestFiles::read(out);
         QVERIFY(bytes.startsWith("\xFF\xFE"));
         const QString empty
             = u" tvg-id=\"\" tvg-shift=\"\" ratio=\"\" lang=\"\" lang_idx=\"\" pincode=\"\" volume=\"\" mono=\"\""_s;
@@ -158,10 +157,8 @@ private Q_SLOTS:
             = runCli({ u"--output-encoding=ascii"_s, u"-o"_s, out, fixture(u"cyrillic-utf8.m3u"_s) });
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains(u"символов: 29 (записей: 2)"_s), qPrintable(run.err));
-        QFile file(out);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(
-            file.readAll().contains("#EXTINF:-1 group-title=\"???????\" tvg-id=\"perviy\",?????? ?????\r\n"));
+        QVERIFY(TestFiles::read(out).contains(
+            "#EXTINF:-1 group-title=\"???????\" tvg-id=\"perviy\",?????? ?????\r\n"));
     }
 
     // Cells set by other means than reading may hold line breaks; one row stays one line.

@@ -1,5 +1,6 @@
 #include "model/channeltable.h"
 #include "state/formstate.h"
+#include "support/testfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,12 +26,6 @@ const QRect mainGeometry(10, 20, 800, 600);
 QString fixture(const QString &name)
 {
     return QStringLiteral(TESTDATA_DIR "/formstate/") + name;
-}
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Empty when the save succeeded; the message otherwise, so that a failure shows the system's reason.
@@ -192,7 +187,7 @@ private Q_SLOTS:
 
         QVERIFY(start(initial));
         QCOMPARE(failure(SaveFormState(m_fileName, state)), QString());
-        QCOMPARE(readAll(m_fileName), readAll(fixture(expected)));
+        QCOMPARE(TestFiles::read(m_fileName), TestFiles::read(fixture(expected)));
     }
 
     void unchangedStateNotWritten_data()
@@ -234,7 +229,7 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(m_fileName));
             return;
         }
-        QCOMPARE(readAll(m_fileName), readAll(fixture(initial)));
+        QCOMPARE(TestFiles::read(m_fileName), TestFiles::read(fixture(initial)));
         QCOMPARE(QFileInfo(m_fileName).lastModified(), old);
     }
 
@@ -257,8 +252,8 @@ private Q_SLOTS:
         QVERIFY(!RestoreFormState(m_fileName, u"TfrmMain"_s));
 
         QCOMPARE(failure(SaveFormState(m_fileName, mainWindow(TChannelTable()))), QString());
-        QCOMPARE(readAll(m_fileName), readAll(fixture(u"first-run.cfg"_s)));
-        QCOMPARE(readAll(m_fileName + u".bad"_s), broken);
+        QCOMPARE(TestFiles::read(m_fileName), TestFiles::read(fixture(u"first-run.cfg"_s)));
+        QCOMPARE(TestFiles::read(m_fileName + u".bad"_s), broken);
     }
 
     void fileWithoutRoot_data()
@@ -278,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(writeAll(m_fileName, content));
         QVERIFY(!RestoreFormState(m_fileName, u"TfrmMain"_s));
         QCOMPARE(failure(SaveFormState(m_fileName, mainWindow(TChannelTable()))), QString());
-        QCOMPARE(readAll(m_fileName), readAll(fixture(u"first-run.cfg"_s)));
+        QCOMPARE(TestFiles::read(m_fileName), TestFiles::read(fixture(u"first-run.cfg"_s)));
         QVERIFY(!QFile::exists(m_fileName + u".bad"_s));
     }
 
@@ -298,14 +293,14 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(fileName);
         if (QFileInfo(path).isFile() && QFileInfo(path).isWritable())
             QSKIP("Permissions do not bind this user");
-        const QByteArray before = readAll(path);
+        const QByteArray before = TestFiles::read(path);
         const std::optional<FileError> error
             = SaveFormState(path, mainWindow(TChannelTable(), QRect(1, 2, 3, 4)));
         QVERIFY(error);
         QCOMPARE(error->fileName, path);
         QVERIFY(!error->reason.isEmpty());
-        QCOMPARE(readAll(path), before);
-        QCOMPARE(readAll(m_dir.filePath(u"plain.txt"_s)), QByteArray("text"));
+        QCOMPARE(TestFiles::read(path), before);
+        QCOMPARE(TestFiles::read(m_dir.filePath(u"plain.txt"_s)), QByteArray("text"));
     }
 
     void storedValues()

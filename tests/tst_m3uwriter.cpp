@@ -1,6 +1,7 @@
 #include "model/channeltable.h"
 #include "model/m3ureader.h"
 #include "model/m3uwriter.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,12 +58,6 @@ QByteArray utf16(QStringView text, bool bigEndian)
         bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
     }
     return bytes;
-}
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every cell but the identity, row by row in display order.
@@ -352,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(error->fileName, fileName);
         QVERIFY(!error->reason.isEmpty());
         if (exists)
-            QCOMPARE(readAll(fileName), old);
+            QCOMPARE(TestFiles::read(fileName), old);
         QCOMPARE(listing(), before);
     }
 
@@ -366,7 +361,7 @@ private Q_SLOTS:
         TChannelTable table;
         fill(table, { { { GridViewName, u"Канал"_s }, { GridViewAddr, u"http://x/1"_s } } });
         QVERIFY(!WritePlaylist(fileName, table, TExportOptions(), TextEncoding::Utf16LE));
-        QCOMPARE(readAll(fileName), BuildPlaylist(table, TExportOptions(), TextEncoding::Utf16LE));
+        QCOMPARE(TestFiles::read(fileName), BuildPlaylist(table, TExportOptions(), TextEncoding::Utf16LE));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"list.m3u"_s });
     }
 
@@ -399,7 +394,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString fileName = dir.filePath(u"big.m3u"_s);
         QVERIFY(!WritePlaylist(fileName, table, TExportOptions(), encoding));
-        QVERIFY(readAll(fileName) == BuildPlaylist(table, TExportOptions(), encoding));
+        QVERIFY(TestFiles::read(fileName) == BuildPlaylist(table, TExportOptions(), encoding));
 
         const EncodingLoss loss = countEncodingLoss(table, TExportOptions(), encoding);
         const bool asciiLoses = encoding == TextEncoding::Ascii;

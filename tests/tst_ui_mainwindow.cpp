@@ -4,6 +4,7 @@
 #include "dialogs/tfrmexportset.h"
 #include "dialogs/tfrmimportset.h"
 #include "support/mainwindowfixture.h"
+#include "support/testfiles.h"
 #include "version.h"
 
 #include <QApplication>
@@ -29,12 +30,6 @@ using namespace kanaleya;
 using Answer = Prompts::Answer;
 
 namespace {
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs once the next modal dialog is up; the dialog is handed over while it runs.
 template<class Dialog, class Action> void whenModal(Action action)
@@ -275,7 +270,7 @@ private Q_SLOTS:
         fixture.prompts.expectExportOptions(false);
         QTest::keyRelease(fixture.main().windowHandle(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
-        QVERIFY(readAll(copy).contains(u",Сохранён\r\n"_s.toUtf8()));
+        QVERIFY(TestFiles::read(copy).contains(u",Сохранён\r\n"_s.toUtf8()));
         QVERIFY(!fixture.enabled(u"btnSave"_s));
     }
 
