@@ -109,7 +109,8 @@ void ListCommands::dropFiles(const QStringList &paths)
     for (const QString &path : paths) {
         if (!isPlaylistFile(path))
             continue;
-        if (!options) {
+        const bool first = !options;
+        if (first) {
             if (table.RecordCount() > 0) {
                 opening = m_prompts.ask(Prompts::Icon::Question,
                               u"Хотите открыть лист вместо добавления к текущему?\r\nДа - открыть\r\n"
@@ -130,11 +131,9 @@ void ListCommands::dropFiles(const QStringList &paths)
                 m_session.setFileName(path);
                 setShownFileName(path);
             }
-            if (const auto error = m_session.readPlaylist(path, firstAdds, std::nullopt, *options))
-                m_prompts.error(error->readMessage());
-            continue;
         }
-        if (const auto error = m_session.readPlaylist(path, true, std::nullopt, *options))
+        // Only the first file of a drop that opens replaces the rows; every other one is added.
+        if (const auto error = m_session.readPlaylist(path, !first || firstAdds, std::nullopt, *options))
             m_prompts.error(error->readMessage());
     }
     if (!options)
