@@ -32,7 +32,6 @@ class DataSnapshot
 {
 public:
     DataSnapshot() = default;
-    qsizetype recordCount() const { return m_rows.size(); }
     friend bool operator==(const DataSnapshot &a, const DataSnapshot &b) { return a.m_rows == b.m_rows; }
 
 private:

@@ -59,13 +59,6 @@ const Row &RowStore::at(qsizetype index) const
     return chunkRows(c)[index - m_starts[size_t(c)]];
 }
 
-void RowStore::replace(qsizetype index, const Row &row)
-{
-    const qsizetype c = chunkOf(index);
-    RowChunk *chunk = m_chunks[c].data();
-    chunk->rows[index - m_starts[size_t(c)]] = row;
-}
-
 void RowStore::setValue(qsizetype index, ColumnId column, const QString &text)
 {
     const qsizetype c = chunkOf(index);

@@ -29,7 +29,6 @@ public:
     bool isEmpty() const { return m_size == 0; }
 
     const Row &at(qsizetype index) const;
-    void replace(qsizetype index, const Row &row);
     void setValue(qsizetype index, ColumnId column, const QString &text);
 
     void append(Row &&row);
