@@ -1,4 +1,4 @@
-#include "edit/cellcompare.h"
+#include "model/cellcompare.h"
 
 #include <QTest>
 

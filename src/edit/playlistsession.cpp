@@ -1,8 +1,8 @@
 #include "playlistsession.h"
 
-#include "edit/listorder.h"
 #include "edit/prompts.h"
 #include "edit/rowcommands.h"
+#include "model/listorder.h"
 #include "model/m3ureader.h"
 #include "model/m3uwriter.h"
 

@@ -1,10 +1,9 @@
 #include "rowcommands.h"
 
-#include "edit/listorder.h"
 #include "model/blanks.h"
 #include "model/channeltable.h"
+#include "model/listorder.h"
 #include "model/texthash.h"
-
 
 using namespace Qt::StringLiterals;
 

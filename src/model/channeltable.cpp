@@ -1,6 +1,6 @@
 #include "channeltable.h"
 
-#include "edit/cellcompare.h"
+#include "cellcompare.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,6 @@
 #include "tablefilter.h"
 
-#include "edit/cellcompare.h"
+#include "cellcompare.h"
 #include "row.h"
 
 #include <QDataStream>

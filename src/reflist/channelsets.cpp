@@ -1,7 +1,7 @@
 #include "channelsets.h"
 
-#include "edit/listorder.h"
 #include "model/blanks.h"
+#include "model/listorder.h"
 #include "model/textfile.h"
 
 #include <QDir>
@@ -95,9 +95,7 @@ void ChannelSets::append(TChannelRec entry)
 {
     const qsizetype index = m_entries.size();
     // Entries arrive in file order, so keeping the first index per key answers as a scan from the top.
-    const auto claim = [this, index](const QString &key) {
-        m_firstMatch.try_emplace(key, index);
-    };
+    const auto claim = [this, index](const QString &key) { m_firstMatch.try_emplace(key, index); };
     const QString lowerName = entry.name.toLower();
     claim(lowerName);
     for (const QString &alias : std::as_const(entry.aliases))
