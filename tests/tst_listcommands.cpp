@@ -62,7 +62,6 @@ private Q_SLOTS:
             { m_text, m_files.path(u"missing.m3u"_s), m_ab, QFileInfo(m_ab).path(), m_c });
         QCOMPARE(shownNames(shell.session.table()), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
         QCOMPARE(shell.session.fileName(), m_ab);
-        QCOMPARE(shell.commands.shownFileName(), m_ab);
         QVERIFY(shell.prompts.openDialogEncodings().isEmpty());
         QCOMPARE(shell.session.history().undoIndex(), 2);
         QCOMPARE(shell.session.history().undoStates()[0].kind, ukView);
@@ -96,7 +95,7 @@ private Q_SLOTS:
         shell.prompts.expectImportOptions(TImportOptions());
         shell.prompts.expect(u"gone.m3u"_s);
         shell.commands.openList(false);
-        QCOMPARE(shell.commands.shownFileName(), QString());
+        QCOMPARE(shell.session.fileName(), QString());
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
@@ -140,7 +139,6 @@ private Q_SLOTS:
         shell.commands.dropFiles({ m_text, m_ab, m_c });
         QCOMPARE(shownNames(shell.session.table()), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
         QCOMPARE(shell.session.fileName(), m_ab);
-        QCOMPARE(shell.commands.shownFileName(), m_ab);
         QVERIFY(shell.session.isModified());
         QVERIFY(!shell.session.history().canUndo());
         QCOMPARE(shell.session.groupChoices(), (QStringList { QString(), u"G"_s }));
@@ -172,6 +170,56 @@ private Q_SLOTS:
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
+    void replacingAnEmptyListAsksNothing_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("drop") << true;
+        QTest::newRow("open") << false;
+    }
+
+    // After New the empty list counts as modified, but there is nothing to lose: neither a drop nor Open
+    // asks to save it.
+    void replacingAnEmptyListAsksNothing()
+    {
+        QFETCH(bool, drop);
+        Shell shell;
+        open(shell, m_ab);
+        shell.commands.newList();
+        QVERIFY(shell.session.isModified());
+        if (drop) {
+            shell.prompts.expectImportOptions(TImportOptions());
+            shell.commands.dropFiles({ m_c });
+        } else {
+            open(shell, m_c);
+        }
+        QCOMPARE(shownNames(shell.session.table()), QStringList { u"C"_s });
+        QCOMPARE(shell.session.fileName(), m_c);
+        QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
+    }
+
+    // A dropped file that cannot be read ends the reading; the steps of the end still run (the duplicate
+    // check first), and the error comes last.
+    void dropWithAnUnreadableFile()
+    {
+        const QString twin = writeFile(u"twin.m3u"_s, "#EXTINF:-1,A2\nhttp://x/a\n");
+        const QString missing = m_files.path(u"missing.m3u"_s);
+        Shell shell;
+        TImportOptions options;
+        options.impReformat = false;
+        shell.prompts.expectImportOptions(options);
+        shell.prompts.expect(u"Хотите удалить дубликаты?"_s, Answer::Yes);
+        shell.prompts.expect(u"Удалено дублей: 1"_s);
+        shell.prompts.expect(u"missing.m3u"_s);
+        shell.commands.dropFiles({ m_ab, twin, missing, m_c });
+        QCOMPARE(shownNames(shell.session.table()), (QStringList { u"A"_s, u"B"_s }));
+        QCOMPARE(shell.session.fileName(), m_ab);
+        QVERIFY(shell.session.isModified());
+        QVERIFY(!shell.session.table().isUpdating());
+        QVERIFY(!shell.session.history().canUndo());
+        QCOMPARE(shell.session.groupChoices(), (QStringList { QString(), u"G"_s }));
+        QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
+    }
+
     void dropCancelledAtTheImportDialog()
     {
         Shell shell;
@@ -190,7 +238,7 @@ private Q_SLOTS:
         open(shell, m_ab);
         shell.commands.newList();
         QCOMPARE(shell.session.table().RecordCount(), 0);
-        QCOMPARE(shell.commands.shownFileName(), QString());
+        QCOMPARE(shell.session.fileName(), QString());
         QVERIFY(shell.session.isModified());
         shell.prompts.expectSaveFile({ std::nullopt, 0 });
         QVERIFY(!shell.commands.save(false));
@@ -198,19 +246,31 @@ private Q_SLOTS:
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
-    // A modified list is cleared only when the save the user asked for completed.
+    void newWithUnsavedChanges_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("rowsLeft");
+        QTest::newRow("cancel (or closing the box) keeps the list") << Answer::Cancel << 1;
+        QTest::newRow("no clears it") << Answer::No << 0;
+        QTest::newRow("yes, save not completed, keeps it") << Answer::Yes << 1;
+    }
+
+    // A modified list is cleared only when the user declines to save it or the save completed.
     void newWithUnsavedChanges()
     {
+        QFETCH(Answer, answer);
+        QFETCH(int, rowsLeft);
         Shell shell;
         shell.session.table().AppendRecord();
-        shell.prompts.expect(u"Имеются несохранённые изменения, сохранить?"_s, Answer::Yes);
-        shell.prompts.expectSaveFile({ std::nullopt, 0 });
+        const int undoIndex = shell.session.history().undoIndex();
+        shell.prompts.expect(u"Имеются несохранённые изменения, сохранить?"_s, answer);
+        if (answer == Answer::Yes)
+            shell.prompts.expectSaveFile({ std::nullopt, 0 });
         shell.commands.newList();
-        QCOMPARE(shell.session.table().RecordCount(), 1);
-
-        shell.prompts.expect(u"Имеются несохранённые изменения, сохранить?"_s, Answer::No);
-        shell.commands.newList();
-        QCOMPARE(shell.session.table().RecordCount(), 0);
+        QCOMPARE(shell.prompts.questions().constFirst().buttons, Prompts::Buttons::YesNoCancel);
+        QCOMPARE(shell.session.table().RecordCount(), rowsLeft);
+        if (rowsLeft > 0)
+            QCOMPARE(shell.session.history().undoIndex(), undoIndex);
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
@@ -268,7 +328,6 @@ private Q_SLOTS:
         shell.prompts.expect(u"Выгружено записей: 2"_s);
         QVERIFY(shell.commands.save(true));
         QCOMPARE(shell.session.fileName(), other);
-        QCOMPARE(shell.commands.shownFileName(), copy);
         QVERIFY(TestFiles::read(other).startsWith("\xFF\xFE#\0E\0X\0T\0M\0"
                                                   "3\0U\0\r\0\n\0"_ba));
 
@@ -346,6 +405,8 @@ private Q_SLOTS:
             shell.prompts.expect(u"Выгружено записей: 2"_s);
         QCOMPARE(shell.commands.save(true), answer == Answer::Yes);
         QCOMPARE(QFile::exists(target), answer == Answer::Yes);
+        // Cancelled before anything was written: Save goes on writing to the list's own file.
+        QCOMPARE(shell.session.fileName(), answer == Answer::Yes ? target : m_ab);
         if (answer == Answer::Yes)
             QVERIFY(TestFiles::read(target).contains("#EXTINF:-1,??????\r\n"));
         QCOMPARE(shell.session.isModified(), answer != Answer::Yes);

@@ -16,12 +16,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -207,29 +209,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("undoFirst");
         QTest::addColumn<int>("key");
-        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<Qt::KeyboardModifiers>("atPress");
         QTest::addColumn<bool>("released");
+        QTest::addColumn<Qt::KeyboardModifiers>("atRelease");
         QTest::addColumn<QString>("name");
+        const Qt::KeyboardModifiers none;
         const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
         const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-        QTest::newRow("Ctrl+Z undoes one step") << false << int(Qt::Key_Z) << ctrl << true << u"one"_s;
-        QTest::newRow("Ctrl+Z pressed, not released") << false << int(Qt::Key_Z) << ctrl << false << u"two"_s;
-        QTest::newRow("Ctrl+Shift+Z") << false << int(Qt::Key_Z) << ctrlShift << true << u"two"_s;
-        QTest::newRow("Ctrl+Alt+Z") << false << int(Qt::Key_Z) << (ctrl | Qt::AltModifier) << true
-                                    << u"two"_s;
-        QTest::newRow("Z alone") << false << int(Qt::Key_Z) << Qt::KeyboardModifiers() << true << u"two"_s;
-        QTest::newRow("Ctrl+Y redoes one step") << true << int(Qt::Key_Y) << ctrl << true << u"one"_s;
-        QTest::newRow("Ctrl+Shift+Y") << true << int(Qt::Key_Y) << ctrlShift << true << u"zero"_s;
-        QTest::newRow("Ctrl+Y pressed, not released") << true << int(Qt::Key_Y) << ctrl << false << u"zero"_s;
+        const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+        const int z = Qt::Key_Z;
+        const int y = Qt::Key_Y;
+        QTest::newRow("Ctrl+Z undoes one step") << false << z << ctrl << true << ctrl << u"one"_s;
+        QTest::newRow("Ctrl let go before Z") << false << z << ctrl << true << none << u"one"_s;
+        QTest::newRow("Shift added before Z is let go")
+            << false << z << ctrl << true << ctrlShift << u"one"_s;
+        QTest::newRow("Ctrl+Z pressed, not released") << false << z << ctrl << false << none << u"two"_s;
+        QTest::newRow("Ctrl+Shift+Z") << false << z << ctrlShift << true << ctrlShift << u"two"_s;
+        QTest::newRow("Ctrl+Alt+Z") << false << z << ctrlAlt << true << ctrlAlt << u"two"_s;
+        QTest::newRow("Z alone") << false << z << none << true << none << u"two"_s;
+        QTest::newRow("Z alone, Ctrl down at the release") << false << z << none << true << ctrl << u"two"_s;
+        QTest::newRow("Ctrl+Y redoes one step") << true << y << ctrl << true << ctrl << u"one"_s;
+        QTest::newRow("Ctrl let go before Y") << true << y << ctrl << true << none << u"one"_s;
+        QTest::newRow("Ctrl+Shift+Y") << true << y << ctrlShift << true << ctrlShift << u"zero"_s;
+        QTest::newRow("Ctrl+Y pressed, not released") << true << y << ctrl << false << none << u"zero"_s;
     }
 
-    // The shortcuts act on the key's release with Ctrl alone, once, whichever control has the focus.
+    // The shortcuts act on the letter's release, once, whichever control has the focus, when Ctrl alone
+    // was held as the letter went down.
     void undoRedoKeys()
     {
         QFETCH(bool, undoFirst);
         QFETCH(int, key);
-        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(Qt::KeyboardModifiers, atPress);
         QFETCH(bool, released);
+        QFETCH(Qt::KeyboardModifiers, atRelease);
         QFETCH(QString, name);
         MainWindowFixture fixture;
         QVERIFY(fixture.showAndActivate());
@@ -243,12 +256,57 @@ private Q_SLOTS:
         }
         fixture.grid().setFocus();
         QCOMPARE(QApplication::focusWidget(), &fixture.grid());
+        QTest::keyPress(fixture.main().windowHandle(), Qt::Key(key), atPress);
         if (released)
-            QTest::keyRelease(fixture.main().windowHandle(), Qt::Key(key), modifiers);
-        else
-            QTest::keyPress(fixture.main().windowHandle(), Qt::Key(key), modifiers);
+            QTest::keyRelease(fixture.main().windowHandle(), Qt::Key(key), atRelease);
         QCOMPARE(nameAt(fixture, 0), name);
         QCOMPARE(fixture.enabled(u"btnRedo"_s), name != u"two"_s);
+    }
+
+    // While a cell editor is open, Ctrl+Z takes back the typing in the editor and leaves the list's
+    // history alone.
+    void undoKeyInAnEditor_data()
+    {
+        QTest::addColumn<ColumnId>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("plain") << GridViewAddr << u"http://y"_s;
+        QTest::newRow("drop-down") << GridViewGroup << u"Sport"_s;
+        QTest::newRow("spin") << GridViewLangIdx << u"5"_s;
+    }
+
+    void undoKeyInAnEditor()
+    {
+        QFETCH(ColumnId, column);
+        QFETCH(QString, typed);
+        MainWindowFixture fixture;
+        QVERIFY(fixture.showAndActivate());
+        fixture.open(m_files.first);
+        editName(fixture, u"edited"_s);
+        const int undoIndex = fixture.undoIndex();
+        GridView &grid = fixture.grid();
+        const QModelIndex cell = grid.model()->index(0, column);
+        const QString before = cell.data().toString();
+        grid.setFocus();
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        const QPointer<QWidget> editor = grid.indexWidget(cell);
+        QVERIFY(editor);
+        QPointer<QLineEdit> line = editor->findChild<QLineEdit *>();
+        if (!line)
+            line = qobject_cast<QLineEdit *>(editor);
+        QVERIFY(line);
+        QVERIFY(editor->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == editor);
+        line->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(line->text(), typed);
+        QTest::keyPress(fixture.main().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyRelease(fixture.main().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(line);
+        QCOMPARE(grid.indexWidget(cell), editor.data());
+        QVERIFY(line->text() != typed);
+        QCOMPARE(nameAt(fixture, 0), u"edited"_s);
+        QCOMPARE(fixture.undoIndex(), undoIndex);
+        QCOMPARE(fixture.table().GetValue(0, column), before);
     }
 
     // Ctrl+S saves only while Save is enabled: an unchanged list asks and writes nothing.
@@ -261,14 +319,15 @@ private Q_SLOTS:
         QVERIFY(fixture.showAndActivate());
         fixture.open(copy);
         fixture.grid().setFocus();
-        QTest::keyRelease(fixture.main().windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QWindow *window = fixture.main().windowHandle();
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
         QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
 
         editName(fixture, u"Сохранён"_s);
-        QTest::keyRelease(fixture.main().windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
         fixture.prompts.expectExportOptions(false);
-        QTest::keyRelease(fixture.main().windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
         QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
         QVERIFY(TestFiles::read(copy).contains(u",Сохранён\r\n"_s.toUtf8()));
         QVERIFY(!fixture.enabled(u"btnSave"_s));
@@ -349,6 +408,40 @@ private Q_SLOTS:
         fixture.prompts.expectSaveFile({ std::nullopt, 0 });
         fixture.action(u"btnSave"_s)->trigger();
         QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+    }
+
+    void fileNamePanelAfterSaveAs_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<Answer>("lossAnswer");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("written") << 0 << Answer::Yes << true;
+        QTest::newRow("ASCII, loss accepted") << 2 << Answer::Yes << true;
+        QTest::newRow("ASCII, loss warning cancelled") << 2 << Answer::Cancel << false;
+    }
+
+    // The status bar shows the file Save writes to: the new one after Save As wrote it, the old one when
+    // the save ended before writing.
+    void fileNamePanelAfterSaveAs()
+    {
+        QFETCH(int, encoding);
+        QFETCH(Answer, lossAnswer);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"renamed.m3u"_s);
+        MainWindowFixture fixture;
+        fixture.open(m_files.first);
+        fixture.prompts.expectSaveFile({ target, encoding });
+        fixture.prompts.expectExportOptions(true);
+        if (encoding == 2)
+            fixture.prompts.expect(u"Выбранная кодировка не может передать"_s, lossAnswer);
+        if (written)
+            fixture.prompts.expect(u"Выгружено записей: 3"_s);
+        fixture.action(u"btnSaveAs"_s)->trigger();
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+        const QString current = written ? target : m_files.first;
+        QCOMPARE(fixture.main().statusTexts().value(3), QDir::toNativeSeparators(current));
+        QCOMPARE(fixture.main().session().fileName(), current);
     }
 
     void closing_data()

@@ -55,7 +55,8 @@ TfrmMain::TfrmMain(
 
     connect(&m_session, &PlaylistSession::statusChanged, this, &TfrmMain::UpdateStatus);
     connect(&m_session, &PlaylistSession::modifiedChanged, btnSave, &QAction::setEnabled);
-    connect(&m_commands, &ListCommands::shownFileNameChanged, m_fileNamePanel, &FileNamePanel::setFileName);
+    // The panel shows the file Save writes to, so that nobody overwrites a file they did not mean to.
+    connect(&m_session, &PlaylistSession::fileNameChanged, m_fileNamePanel, &FileNamePanel::setFileName);
     qApp->installEventFilter(this);
 
     m_session.loadReferenceList(channelsFile);
@@ -203,6 +204,8 @@ void TfrmMain::WMDropFiles(const QStringList &paths)
 
 void TfrmMain::FormKeyUp(int key)
 {
+    // An open cell editor undoes and redoes its own typing; the list's history waits until it closes.
+    const bool editing = m_session.table().IsEditing();
     switch (key) {
     case Qt::Key_O:
         btnOpenListClick(false);
@@ -215,11 +218,11 @@ void TfrmMain::FormKeyUp(int key)
         btnNewClick();
         break;
     case Qt::Key_Z:
-        if (btnUndo->isEnabled())
+        if (btnUndo->isEnabled() && !editing)
             btnUndoClick();
         break;
     case Qt::Key_Y:
-        if (btnRedo->isEnabled())
+        if (btnRedo->isEnabled() && !editing)
             btnRedoClick();
         break;
     default:
@@ -232,11 +235,19 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     // The window sees its keys before the control that has the focus: its native window gets each key
     // once and hands it on to that control. A widget that ignores a key passes it to each of its parents
     // instead, which would run the command once per level.
-    if (event->type() == QEvent::KeyRelease && watched == windowHandle()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (!key->isAutoRepeat() && modifiers == Qt::ControlModifier)
+    const QEvent::Type type = event->type();
+    const auto *key
+        = type == QEvent::KeyPress || type == QEvent::KeyRelease ? static_cast<QKeyEvent *>(event) : nullptr;
+    if (key && watched == windowHandle() && !key->isAutoRepeat()) {
+        // A command runs when its letter is let go, decided by the modifiers held when the letter went
+        // down: people often let go of Ctrl a moment before the letter.
+        if (type == QEvent::KeyPress) {
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            m_shortcutKey = modifiers == Qt::ControlModifier ? key->key() : 0;
+        } else if (key->key() == m_shortcutKey) {
+            m_shortcutKey = 0;
             FormKeyUp(key->key());
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

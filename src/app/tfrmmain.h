@@ -55,13 +55,14 @@ private:
     QAction *addButton(const QString &name, const QString &icon, const QString &hint);
     void buildToolBar();
     void buildStatusBar();
-    // Acted on when the key is let go, with Ctrl alone.
+    // Acted on when the key is let go, if Ctrl alone was held when it went down.
     void FormKeyUp(int key);
 
     QString m_settingsFile;
     PlaylistSession m_session;
     ListCommands m_commands;
     GridView *m_grid = nullptr;
+    int m_shortcutKey = 0; // the key last pressed with Ctrl alone, until it is let go
 
     QAction *btnNew = nullptr;
     QAction *btnOpenList = nullptr;

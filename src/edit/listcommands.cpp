@@ -36,19 +36,11 @@ ListCommands::ListCommands(PlaylistSession &session, Prompts &prompts, QObject *
     , m_prompts(prompts)
 { }
 
-void ListCommands::setShownFileName(const QString &fileName)
-{
-    if (m_shownFileName == fileName)
-        return;
-    m_shownFileName = fileName;
-    Q_EMIT shownFileNameChanged(fileName);
-}
-
 // Replacing a modified list without asking would lose the user's edits beyond recovery: the history
-// is cleared with it.
+// is cleared with it. A list without rows has nothing to lose.
 bool ListCommands::saveBeforeReplacing()
 {
-    if (!m_session.isModified())
+    if (!m_session.isModified() || m_session.table().RecordCount() == 0)
         return true;
     const Prompts::Answer answer
         = m_prompts.ask(Prompts::Icon::Warning, unsavedChangesQuestion(), Prompts::Buttons::YesNoCancel);
@@ -75,12 +67,8 @@ void ListCommands::openList(bool add)
     const std::optional<TextEncoding> encoding = openDialogEncoding(m_openEncoding);
     const std::optional<FileError> error = add ? m_session.addPlaylist(fileName, encoding, *options)
                                                : m_session.openPlaylist(fileName, encoding, *options);
-    if (error) {
+    if (error)
         m_prompts.error(error->readMessage());
-        return;
-    }
-    if (!add)
-        setShownFileName(fileName);
 }
 
 void ListCommands::openCommandLine(const QStringList &arguments)
@@ -106,6 +94,7 @@ void ListCommands::dropFiles(const QStringList &paths)
     bool opening = table.RecordCount() == 0;
     bool firstAdds = opening;
     std::optional<TImportOptions> options;
+    std::optional<FileError> error;
     for (const QString &path : paths) {
         if (!isPlaylistFile(path))
             continue;
@@ -127,14 +116,14 @@ void ListCommands::dropFiles(const QStringList &paths)
             if (!options)
                 return;
             table.BeginUpdate();
-            if (m_session.fileName().isEmpty()) {
+            if (m_session.fileName().isEmpty())
                 m_session.setFileName(path);
-                setShownFileName(path);
-            }
         }
-        // Only the first file of a drop that opens replaces the rows; every other one is added.
-        if (const auto error = m_session.readPlaylist(path, !first || firstAdds, std::nullopt, *options))
-            m_prompts.error(error->readMessage());
+        // Only the first file of a drop that opens replaces the rows; every other one is added. A file
+        // that cannot be read ends the reading.
+        error = m_session.readPlaylist(path, !first || firstAdds, std::nullopt, *options);
+        if (error)
+            break;
     }
     if (!options)
         return;
@@ -151,17 +140,27 @@ void ListCommands::dropFiles(const QStringList &paths)
     }
     history.SaveUndoState(ukData);
     m_session.UpdateGroupList();
+    if (error)
+        m_prompts.error(error->readMessage());
 }
 
 void ListCommands::newList()
 {
-    if (m_session.isModified()
-        && m_prompts.ask(Prompts::Icon::Warning, unsavedChangesQuestion(), Prompts::Buttons::YesNo)
-            != Prompts::Answer::No
-        && !save(false))
-        return;
+    if (m_session.isModified()) {
+        // Cancel, like closing the box, leaves the list as it is.
+        switch (
+            m_prompts.ask(Prompts::Icon::Warning, unsavedChangesQuestion(), Prompts::Buttons::YesNoCancel)) {
+        case Prompts::Answer::Cancel:
+            return;
+        case Prompts::Answer::No:
+            break;
+        case Prompts::Answer::Yes:
+            if (!save(false))
+                return;
+            break;
+        }
+    }
     m_session.newList();
-    setShownFileName(QString());
 }
 
 bool ListCommands::save(bool saveAs)
@@ -174,12 +173,13 @@ bool ListCommands::save(bool saveAs)
         return false;
 
     const bool asking = saveAs || m_session.fileName().isEmpty();
+    QString fileName = m_session.fileName();
     if (asking) {
-        const Prompts::SaveChoice choice = m_prompts.chooseFileToSave(m_session.fileName(), m_saveEncoding);
+        const Prompts::SaveChoice choice = m_prompts.chooseFileToSave(fileName, m_saveEncoding);
         m_saveEncoding = choice.encoding;
         if (!choice.fileName)
             return false;
-        m_session.setFileName(*choice.fileName);
+        fileName = *choice.fileName;
     }
     const TExportOptions options = m_prompts.chooseExportOptions(asking);
     const TextEncoding encoding = saveDialogEncoding(m_saveEncoding);
@@ -195,7 +195,9 @@ bool ListCommands::save(bool saveAs)
             != Prompts::Answer::Yes)
         return false;
 
-    if (const auto error = m_session.save(m_session.fileName(), options, encoding)) {
+    // From here on Save writes to the chosen file, also when this write fails.
+    m_session.setFileName(fileName);
+    if (const auto error = m_session.save(fileName, options, encoding)) {
         m_prompts.error(error->writeMessage());
         return false;
     }

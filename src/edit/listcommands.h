@@ -27,25 +27,21 @@ public:
     // the history is recorded.
     void openCommandLine(const QStringList &arguments);
     // Files dropped on the window: .m3u files are opened or added, after one question and one import
-    // options dialog for the whole drop, and decoded by their marks.
+    // options dialog for the whole drop, and decoded by their marks. A file that cannot be read ends the
+    // reading; its error is shown after the drop's closing steps (duplicate check, history) ran.
     void dropFiles(const QStringList &paths);
-    // New: asks to save a modified list first; the list is cleared only when that save completed.
+    // New: asks to save a modified list first; the list is cleared when the user declines or that save
+    // completed, and kept on Cancel.
     void newList();
-    // Save (saveAs = false) or Save As; true when the file was written.
+    // Save (saveAs = false) or Save As; true when the file was written. The file chosen in the dialog
+    // becomes the list's file once the writing starts; a save that ends before keeps the old one.
     bool save(bool saveAs);
     // Whether the window may close: a modified list is saved first if the user wants.
     bool mayClose();
 
-    // The file name the status bar shows: set by Open and drops, emptied by New; Save As leaves it.
-    const QString &shownFileName() const { return m_shownFileName; }
-
-Q_SIGNALS:
-    void shownFileNameChanged(const QString &fileName);
-
 private:
     // For Open and for a drop that opens: false when the user cancelled or the save did not complete.
     bool saveBeforeReplacing();
-    void setShownFileName(const QString &fileName);
 
     PlaylistSession &m_session;
     Prompts &m_prompts;
@@ -53,7 +49,6 @@ private:
     int m_saveEncoding = 0; // kept by the save dialog for the run, also from a cancelled one
     QString m_commandLineFile; // the file the command line places in the open dialog
     bool m_noDialog = false;
-    QString m_shownFileName;
 };
 
 // The question Open and New ask about a modified list, and the one closing asks.
