@@ -2,6 +2,7 @@
 #include "dialogs/tfrmexportset.h"
 #include "dialogs/tfrmimportset.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -105,6 +106,8 @@ private Q_SLOTS:
     void captions();
     void visualOrder_data();
     void visualOrder();
+    void tabOrder_data();
+    void tabOrder();
     void closing_data();
     void closing();
     void importDefaults();
@@ -265,6 +268,31 @@ void TestUiDialogs::visualOrder()
     }
     const QPushButton *go = dialog->findChild<QPushButton *>();
     QVERIFY(go->y() > previousTop);
+}
+
+void TestUiDialogs::tabOrder_data()
+{
+    visualOrder_data();
+}
+
+// Tab goes through the controls as they are laid out, top to bottom, then to the button and round again.
+void TestUiDialogs::tabOrder()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QStringList, topToBottom);
+    auto dialog = makeDialog(kind);
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto *go = dialog->findChild<QPushButton *>();
+    go->setObjectName(u"go"_s);
+    child<QWidget>(*dialog, topToBottom.constFirst())->setFocus();
+    QStringList visited { QApplication::focusWidget()->objectName() };
+    for (qsizetype i = 0; i <= topToBottom.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (topToBottom + QStringList { u"go"_s, topToBottom.constFirst() }));
 }
 
 void TestUiDialogs::closing_data()

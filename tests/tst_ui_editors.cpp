@@ -1,5 +1,6 @@
 #include "support/mainwindowfixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -61,6 +62,61 @@ private Q_SLOTS:
         QTRY_VERIFY(!fixture->grid().indexWidget(fixture->grid().model()->index(row, column)));
         QCOMPARE(fixture->table().GetValue(row, column), picks.last());
         QCOMPARE(fixture->undoIndex(), 2 + int(picks.size()));
+    }
+
+    void dropDownListFitsItsItems_data()
+    {
+        QTest::addColumn<ColumnId>("column");
+        QTest::newRow("group") << GridViewGroup;
+        QTest::newRow("name") << GridViewName;
+    }
+
+    // However narrow the column, the list that drops down is as wide as its longest entry.
+    void dropDownListFitsItsItems()
+    {
+        QFETCH(ColumnId, column);
+        auto fixture = openedWindow(m_files);
+        fixture->table().setColumnWidth(column, 1);
+        auto *box = openEditor<QComboBox>(fixture->grid(), 0, column);
+        QVERIFY(box);
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            widest = std::max(widest, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
+        QVERIFY(box->width() < widest);
+        box->showPopup();
+        QWidget *popup = box->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY2(box->view()->viewport()->width() >= widest,
+            qPrintable(u"%1 < %2"_s.arg(box->view()->viewport()->width()).arg(widest)));
+        box->hidePopup();
+    }
+
+    void spinEditorShowsItsValue_data()
+    {
+        QTest::addColumn<ColumnId>("column");
+        QTest::addColumn<bool>("last");
+        QTest::newRow("tvg-shift") << GridViewTVGShift << false;
+        QTest::newRow("tv-number") << GridViewTvNum << false;
+        QTest::newRow("tv-number at the right edge") << GridViewTvNum << true;
+    }
+
+    // A spin box in a column narrower than its digits and arrows grows past the column, inside the grid.
+    void spinEditorShowsItsValue()
+    {
+        QFETCH(ColumnId, column);
+        QFETCH(bool, last);
+        auto fixture = openedWindow(m_files);
+        if (last)
+            fixture->table().moveColumn(column, ColumnCount - 1);
+        fixture->table().setColumnWidth(column, 1);
+        GridView &grid = fixture->grid();
+        auto *spin = openEditor<QSpinBox>(grid, 0, column);
+        QVERIFY(spin);
+        QVERIFY(grid.horizontalHeader()->sectionSize(column) < spin->sizeHint().width());
+        QVERIFY(spin->width() >= spin->sizeHint().width());
+        QVERIFY(spin->geometry().left() >= 0);
+        QVERIFY(spin->geometry().right() < grid.viewport()->width());
+        QVERIFY(spin->geometry().intersects(grid.visualRect(grid.model()->index(0, column))));
     }
 
     // Text typed into the group box is stored when editing ends and joins the box's list.
@@ -149,6 +205,35 @@ private Q_SLOTS:
         QCOMPARE(fixture->table().GetValue(row, column), before);
         QVERIFY(!fixture->enabled(u"btnSave"_s));
         QCOMPARE(fixture->undoIndex(), 2);
+    }
+
+    void typingStartsTheEditor_data()
+    {
+        QTest::addColumn<ColumnId>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("text") << GridViewAddr << u"Z"_s;
+        QTest::newRow("group") << GridViewGroup << u"Z"_s;
+        QTest::newRow("name") << GridViewName << u"Z"_s;
+        QTest::newRow("aspect") << GridViewAspect << u"Z"_s;
+        QTest::newRow("tvg-shift") << GridViewTVGShift << u"5"_s;
+        QTest::newRow("lang-idx") << GridViewLangIdx << u"5"_s;
+    }
+
+    // A key typed in a cell that is not being edited opens its editor with the typed text in place of
+    // the cell's, in every kind of editor.
+    void typingStartsTheEditor()
+    {
+        QFETCH(ColumnId, column);
+        QFETCH(QString, typed);
+        auto fixture = openedWindow(m_files);
+        GridView &grid = fixture->grid();
+        clickCell(grid, 1, column);
+        QVERIFY(!grid.indexWidget(grid.currentIndex()));
+        QTest::keyClicks(&grid, typed);
+        QVERIFY(grid.indexWidget(grid.model()->index(1, column)));
+        type(Qt::Key_Return);
+        QTRY_VERIFY(!grid.indexWidget(grid.model()->index(1, column)));
+        QCOMPARE(fixture->table().GetValue(1, column), typed);
     }
 
     // Enter goes on to the next cell, while editing too; Tab in the last column goes on to the next row.

@@ -2,9 +2,13 @@
 
 #include "edit/playlistsession.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +41,15 @@ QWidget *GridDelegate::createComboBox(QWidget *parent, const QStringList &items)
     box->setMaxVisibleItems(listRows);
     box->addItems(items);
     box->setFrame(false);
+    // The list that drops down is as wide as its longest entry (within the screen), however narrow the
+    // column: a list cut to the column's width reads "Нов…ира".
+    QAbstractItemView *list = box->view();
+    int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+    if (items.size() > listRows)
+        width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    if (const QScreen *screen = parent->screen())
+        width = std::min(width, screen->availableGeometry().width());
+    list->setMinimumWidth(width);
     // A pick from the list is stored at once; typed text when editing ends.
     connect(box, &QComboBox::activated, this, [this, box] {
         if (box->property(loadedProperty).toBool())
@@ -91,13 +104,31 @@ void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) cons
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
+void GridDelegate::updateEditorGeometry(
+    QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A spin box narrower than its digits and arrows hides the value it edits: it grows past its column,
+    // staying inside the grid.
+    auto *spin = qobject_cast<QSpinBox *>(editor);
+    const QWidget *area = editor->parentWidget();
+    if (!spin || !area || spin->width() >= spin->sizeHint().width())
+        return;
+    QRect wider = spin->geometry();
+    wider.setWidth(spin->sizeHint().width());
+    wider.moveLeft(std::max(0, std::min(wider.left(), area->width() - wider.width())));
+    spin->setGeometry(wider);
+}
+
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     const QString text = index.data(Qt::EditRole).toString();
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
-        // The list starts at the cell's value, so that the next pick is the item after it.
+        // The list starts at the cell's value, so that the next pick is the item after it. The text is
+        // selected, as in the other editors, so that typing replaces it.
         box->setCurrentIndex(box->findText(text));
         box->setEditText(text);
+        box->lineEdit()->selectAll();
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         spin->setValue(text.toInt());
         spin->setProperty(shownValueProperty, spin->value());

@@ -9,8 +9,7 @@ class QVBoxLayout;
 namespace kanaleya {
 
 // One check box of an options dialog: its control name, its caption and the option it edits.
-template<typename Options>
-struct OptionSwitch
+template<typename Options> struct OptionSwitch
 {
     QStringView name;
     QStringView caption;
@@ -22,7 +21,7 @@ struct OptionSwitch
 // which emits closing() first, so the owner can store the dialog's state whichever way it was closed.
 // The state walker finds the dialog's check boxes and combo boxes among its direct children, in the order
 // they were created, so subclasses create them with the dialog as parent in the order of the state file
-// and let the layout decide where they appear.
+// and let the layout decide where they appear and the order Tab visits them in.
 class OptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -39,8 +38,8 @@ protected:
     QCheckBox *createSwitch(QStringView name, QStringView caption);
     // Indents a block so that it lines up with the caption of the check box above it.
     QVBoxLayout *addIndentedBlock(QVBoxLayout *layout);
-    // Ends the layout with the confirm button and freezes the window at the size its content needs, but
-    // no narrower than the designed width.
+    // Ends the layout with the confirm button, makes Tab follow the layout, and freezes the window at the
+    // size its content needs, but no narrower than the designed width.
     void finishLayout(QVBoxLayout *layout, int designedWidth);
 };
 
