@@ -11,6 +11,7 @@ packages=(
     libbenchmark-dev
     xvfb xauth
     fonts-dejavu-core
+    desktop-file-utils appstream man-db
 )
 
 missing=()

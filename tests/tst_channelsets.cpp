@@ -397,31 +397,41 @@ private Q_SLOTS:
 
     void fileLocation_data()
     {
-        QTest::addColumn<QString>("besideExecutable"); // "", "file" or "folder"
-        QTest::addColumn<bool>("chosenBeside");
+        // Where a channels.dat lies ("bin/" marks a folder of that name), and the one chosen.
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("chosen");
 
-        QTest::newRow("file beside the executable") << u"file"_s << true;
-        QTest::newRow("folder of that name beside the executable") << u"folder"_s << true;
-        QTest::newRow("nothing beside the executable") << QString() << false;
+        QTest::newRow("file beside the executable")
+            << QStringList { u"bin"_s, u"config"_s, u"data1"_s } << u"bin"_s;
+        QTest::newRow("folder of that name beside the executable")
+            << QStringList { u"bin/"_s, u"config"_s } << u"bin"_s;
+        QTest::newRow("the user's before the data folders")
+            << QStringList { u"config"_s, u"data1"_s, u"data2"_s } << u"config"_s;
+        QTest::newRow("the first data folder that has one") << QStringList { u"data2"_s } << u"data2"_s;
+        QTest::newRow("data folders in their order") << QStringList { u"data1"_s, u"data2"_s } << u"data1"_s;
+        QTest::newRow("nowhere: the user's") << QStringList {} << u"config"_s;
     }
 
     void fileLocation()
     {
-        QFETCH(QString, besideExecutable);
-        QFETCH(bool, chosenBeside);
+        QFETCH(QStringList, present);
+        QFETCH(QString, chosen);
 
         QTemporaryDir dir;
-        const QString executableDir = dir.filePath(u"bin"_s);
-        const QString configDir = dir.filePath(u"config"_s);
-        QVERIFY(QDir(dir.path()).mkdir(u"bin"_s));
-        if (besideExecutable == u"file")
-            QVERIFY(
-                QFile::copy(QFINDTESTDATA("data/reflist/lookup.dat"), executableDir + u"/channels.dat"_s));
-        if (besideExecutable == u"folder")
-            QVERIFY(QDir(executableDir).mkdir(u"channels.dat"_s));
+        const QDir root(dir.path());
+        for (const QString &folder : { u"bin"_s, u"config"_s, u"data1"_s, u"data2"_s })
+            QVERIFY(root.mkdir(folder));
+        for (const QString &place : present) {
+            if (place.endsWith(u'/'))
+                QVERIFY(QDir(root.filePath(place)).mkdir(u"channels.dat"_s));
+            else
+                QVERIFY(QFile::copy(
+                    QFINDTESTDATA("data/reflist/lookup.dat"), root.filePath(place + u"/channels.dat"_s)));
+        }
 
-        QCOMPARE(channelSetsFileName(executableDir, configDir),
-            (chosenBeside ? executableDir : configDir) + u"/channels.dat"_s);
+        QCOMPARE(channelSetsFileName(root.filePath(u"bin"_s), root.filePath(u"config"_s),
+                     { root.filePath(u"data1"_s), root.filePath(u"data2"_s) }),
+            root.filePath(chosen + u"/channels.dat"_s));
     }
 };
 

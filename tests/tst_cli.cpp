@@ -107,6 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const Run run = runCli(arguments);
         QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.startsWith(u"kanaleya-cli: "_s), qPrintable(run.err));
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(run.out, QString());
     }

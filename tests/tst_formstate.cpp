@@ -126,9 +126,12 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         const QDir root(m_dir.path());
-        for (const QString &folder : { u"bin"_s, u"my.app"_s, u"readonly"_s, u"readonly-kept"_s })
+        for (const QString &folder :
+            { u"bin"_s, u"my.app"_s, u"readonly"_s, u"readonly-kept"_s, u"installed"_s, u"installed-kept"_s })
             QVERIFY(root.mkpath(folder));
         QVERIFY(writeAll(root.filePath(u"readonly-kept/kanaleya.cfg"_s), QByteArray()));
+        QVERIFY(writeAll(root.filePath(u"installed-kept/kanaleya.cfg"_s), QByteArray()));
+        QVERIFY(QFile::link(root.filePath(u"installed"_s), root.filePath(u"installed-link"_s)));
         const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
         QVERIFY(QFile::setPermissions(root.filePath(u"readonly"_s), readOnly));
         QVERIFY(QFile::setPermissions(root.filePath(u"readonly-kept"_s), readOnly));
@@ -527,29 +530,41 @@ private Q_SLOTS:
     void settingsFileName_data()
     {
         QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("installDir");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("extension replaced") << u"bin/kanaleya.exe"_s << u"bin/kanaleya.cfg"_s;
-        QTest::newRow("no extension") << u"bin/kanaleya"_s << u"bin/kanaleya.cfg"_s;
-        QTest::newRow("only the last extension") << u"bin/kanaleya.x86.exe"_s << u"bin/kanaleya.x86.cfg"_s;
-        QTest::newRow("dotted folder") << u"my.app/kanaleya"_s << u"my.app/kanaleya.cfg"_s;
-        QTest::newRow("folder that cannot be written") << u"absent/kanaleya"_s << u"config/kanaleya.cfg"_s;
-        QTest::newRow("read-only folder") << u"readonly/kanaleya"_s << u"config/kanaleya.cfg"_s;
+        QTest::newRow("extension replaced")
+            << u"bin/kanaleya.exe"_s << u"installed"_s << u"bin/kanaleya.cfg"_s;
+        QTest::newRow("no extension") << u"bin/kanaleya"_s << u"installed"_s << u"bin/kanaleya.cfg"_s;
+        QTest::newRow("only the last extension")
+            << u"bin/kanaleya.x86.exe"_s << u"installed"_s << u"bin/kanaleya.x86.cfg"_s;
+        QTest::newRow("dotted folder") << u"my.app/kanaleya"_s << u"installed"_s << u"my.app/kanaleya.cfg"_s;
+        QTest::newRow("folder that cannot be written")
+            << u"absent/kanaleya"_s << u"installed"_s << u"config/kanaleya.cfg"_s;
+        QTest::newRow("read-only folder")
+            << u"readonly/kanaleya"_s << u"installed"_s << u"config/kanaleya.cfg"_s;
         QTest::newRow("read-only folder with the file")
-            << u"readonly-kept/kanaleya"_s << u"readonly-kept/kanaleya.cfg"_s;
+            << u"readonly-kept/kanaleya"_s << u"installed"_s << u"readonly-kept/kanaleya.cfg"_s;
+        QTest::newRow("installed") << u"installed/kanaleya"_s << u"installed"_s << u"config/kanaleya.cfg"_s;
+        QTest::newRow("installed, with the file there")
+            << u"installed-kept/kanaleya"_s << u"installed-kept"_s << u"config/kanaleya.cfg"_s;
+        QTest::newRow("installed folder named through a link")
+            << u"installed/kanaleya"_s << u"installed-link"_s << u"config/kanaleya.cfg"_s;
     }
 
     void settingsFileName()
     {
         QFETCH(QString, executable);
+        QFETCH(QString, installDir);
         QFETCH(QString, expected);
 
         const QDir root(m_dir.path());
         if (executable.startsWith(u"readonly/") && QFileInfo(root.filePath(u"readonly"_s)).isWritable())
             QSKIP("Permissions do not bind this user");
 
-        QCOMPARE(
-            SettingsFileName(root.filePath(executable), root.filePath(u"config"_s)), root.filePath(expected));
+        QCOMPARE(SettingsFileName(
+                     root.filePath(executable), root.filePath(u"config"_s), root.filePath(installDir)),
+            root.filePath(expected));
     }
 
     void cleanupTestCase()

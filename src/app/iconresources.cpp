@@ -16,4 +16,10 @@ void initIconResources()
     Q_UNUSED(done);
 }
 
+QIcon applicationIcon()
+{
+    initIconResources();
+    return QIcon(QStringLiteral(":/icons/kanaleya.svg"));
+}
+
 } // namespace kanaleya

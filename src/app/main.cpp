@@ -1,4 +1,7 @@
+#include "appinfo.h"
+#include "commandline.h"
 #include "gridtexts.h"
+#include "iconresources.h"
 #include "qtprompts.h"
 #include "reflist/channelsets.h"
 #include "state/formstate.h"
@@ -9,16 +12,27 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace kanaleya;
 
 int main(int argc, char *argv[])
 {
+    qSetMessagePattern(u"kanaleya: %{if-category}%{category}: %{endif}%{message}"_s);
+    QStringList commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine.append(QString::fromLocal8Bit(argv[i]));
+    if (const QString answer = commandLineAnswer(commandLine); !answer.isEmpty()) {
+        std::fputs(answer.toUtf8().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"kanaleya"_s);
     QApplication::setApplicationDisplayName(u"Каналея"_s);
-    QApplication::setWindowIcon(QIcon(u":/icons/open.svg"_s));
+    QApplication::setDesktopFileName(QString::fromLatin1(appId));
+    QApplication::setWindowIcon(applicationIcon());
 
     // Qt's own dialogs in Russian, then the grid's texts, asked first.
     QTranslator qtTranslation;

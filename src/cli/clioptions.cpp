@@ -187,6 +187,7 @@ QString cliUsage()
                          restrict, restricted)
   --export-empty         записывать и пустые атрибуты
   --help                 показать эту справку
+  --version              показать версию программы
 
 Коды завершения: 0 — успех, 1 — файл не прочитан или не записан,
 2 — неверный вызов.
@@ -233,11 +234,13 @@ CliParseResult parseCliArguments(const QStringList &arguments)
             return hasValue;
         };
         QString problem;
-        if (name == u"--help" || name == u"--dedupe" || name == u"--export-empty") {
+        if (name == u"--help" || name == u"--version" || name == u"--dedupe" || name == u"--export-empty") {
             if (hasValue)
                 problem = u"параметр %1 не принимает значения"_s.arg(name);
             else if (name == u"--help")
                 options.help = true;
+            else if (name == u"--version")
+                options.version = true;
             else if (name == u"--dedupe")
                 options.dedupe = true;
             else
@@ -287,7 +290,7 @@ CliParseResult parseCliArguments(const QStringList &arguments)
         if (!problem.isEmpty())
             return fail(problem);
     }
-    if (!options.help && options.playlists.isEmpty())
+    if (!options.help && !options.version && options.playlists.isEmpty())
         return fail(u"не указан ни один плейлист"_s);
     return result;
 }

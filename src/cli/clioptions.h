@@ -24,6 +24,7 @@ struct CliOptions
     TextEncoding outputEncoding = TextEncoding::Utf8;
     TExportOptions exportOptions;
     bool help = false;
+    bool version = false;
 };
 
 struct CliParseResult

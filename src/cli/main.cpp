@@ -3,6 +3,7 @@
 #include "edit/playlistsession.h"
 #include "model/m3uwriter.h"
 #include "tsvtable.h"
+#include "version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -84,6 +85,7 @@ int run(const CliOptions &options)
 
 int main(int argc, char *argv[])
 {
+    qSetMessagePattern(u"kanaleya-cli: %{if-category}%{category}: %{endif}%{message}"_s);
     QCoreApplication app(argc, argv);
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Russian), u"qtbase"_s, u"_"_s,
@@ -93,6 +95,10 @@ int main(int argc, char *argv[])
     const CliParseResult parsed = parseCliArguments(QCoreApplication::arguments().mid(1));
     if (parsed.options.help) {
         std::fputs(cliUsage().toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("kanaleya-cli %s\n", appVersion);
         return 0;
     }
     if (!parsed.error.isEmpty()) {

@@ -119,17 +119,26 @@ QString badChannelLineWarning(const QString &line)
         + u"имеет некорректный формат и будет пропущена..."_s;
 }
 
-QString channelSetsFileName(const QString &executableDir, const QString &configDir)
+QString channelSetsFileName(
+    const QString &executableDir, const QString &configDir, const QStringList &dataDirs)
 {
     const QString fileName = u"channels.dat"_s;
-    const QString beside = QDir(executableDir).filePath(fileName);
-    return QFileInfo::exists(beside) ? beside : QDir(configDir).filePath(fileName);
+    const QString users = QDir(configDir).filePath(fileName);
+    QStringList places { QDir(executableDir).filePath(fileName), users };
+    for (const QString &dir : dataDirs)
+        places.append(QDir(dir).filePath(fileName));
+    for (const QString &place : places) {
+        if (QFileInfo::exists(place))
+            return place;
+    }
+    return users;
 }
 
 QString channelSetsFileName(const QString &executableDir)
 {
-    return channelSetsFileName(
-        executableDir, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    return channelSetsFileName(executableDir,
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+        QStandardPaths::standardLocations(QStandardPaths::AppDataLocation));
 }
 
 } // namespace kanaleya

@@ -68,9 +68,12 @@ private:
 QString badChannelLineWarning(const QString &line);
 
 // channels.dat beside the executable when it is there (a folder of that name counts, so that its read
-// error is reported); otherwise in configDir, since an installed program's folder is not the user's.
-QString channelSetsFileName(const QString &executableDir, const QString &configDir);
-// The same, with the user's application configuration folder.
+// error is reported); else the user's own in configDir, since an installed program's folder is not the
+// user's; else the first one in dataDirs, where a distribution may ship one. With none anywhere, the name in
+// configDir.
+QString channelSetsFileName(
+    const QString &executableDir, const QString &configDir, const QStringList &dataDirs);
+// The same, with the user's application configuration folder and the application's data folders.
 QString channelSetsFileName(const QString &executableDir);
 
 } // namespace kanaleya

@@ -1,5 +1,6 @@
 #include "formstate.h"
 
+#include "appinfo.h"
 #include "xmldocument.h"
 
 #include <QCoreApplication>
@@ -214,9 +215,10 @@ QRect limitToScreen(const QRect &geometry, const QSize &screen)
     return limited;
 }
 
-QString SettingsFileName(const QString &executablePath, const QString &configDir)
+QString SettingsFileName(const QString &executablePath, const QString &configDir, const QString &installDir)
 {
     const QFileInfo executable(executablePath);
+    const QString installed = QFileInfo(installDir).canonicalFilePath();
     QString name = executable.fileName();
     // A leading dot marks a hidden file, not an extension.
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -224,7 +226,11 @@ QString SettingsFileName(const QString &executablePath, const QString &configDir
         name.truncate(dot);
     name += u".cfg"_s;
     const QString beside = executable.absoluteDir().filePath(name);
-    if (configDir.isEmpty() || QFileInfo::exists(beside) || QFileInfo(executable.absolutePath()).isWritable())
+    if (configDir.isEmpty())
+        return beside;
+    if (!installed.isEmpty() && QFileInfo(executable.absolutePath()).canonicalFilePath() == installed)
+        return QDir(configDir).filePath(name);
+    if (QFileInfo::exists(beside) || QFileInfo(executable.absolutePath()).isWritable())
         return beside;
     return QDir(configDir).filePath(name);
 }
@@ -232,7 +238,8 @@ QString SettingsFileName(const QString &executablePath, const QString &configDir
 QString SettingsFileName()
 {
     return SettingsFileName(QCoreApplication::applicationFilePath(),
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+        QString::fromUtf8(installBinDir));
 }
 
 } // namespace kanaleya

@@ -81,10 +81,11 @@ std::optional<int> comboBoxIndex(QStringView state, int itemCount);
 // quarters of it, the height likewise.
 QRect limitToScreen(const QRect &geometry, const QSize &screen);
 
-// The executable's path with its extension replaced by ".cfg" (added when it has none). An installed
-// program, whose folder is not writable and holds no such file yet, keeps the file in configDir instead.
-QString SettingsFileName(const QString &executablePath, const QString &configDir);
-// The same for the running program and its per-user configuration folder.
+// The executable's path with its extension replaced by ".cfg" (added when it has none). A program whose
+// folder is not writable and holds no such file yet keeps the file in configDir instead, and so does one
+// that lies in installDir, the system's folder of programs, even when that folder can be written (as root).
+QString SettingsFileName(const QString &executablePath, const QString &configDir, const QString &installDir);
+// The same for the running program, its per-user configuration folder and the folder it is installed to.
 QString SettingsFileName();
 
 } // namespace kanaleya
