@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
+#include <QXmlStreamReader>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -524,6 +526,7 @@ private Q_SLOTS:
     void columnLayoutSurvivesRestart()
     {
         MainWindowFixture fixture;
+        fixture.main().resize(700, 300); // narrower than the screen, so that the restart keeps the size
         QVERIFY(fixture.showAndActivate());
         QHeaderView *header = fixture.grid().horizontalHeader();
         header->moveSection(header->visualIndex(GridViewLogo), 1);
@@ -531,20 +534,79 @@ private Q_SLOTS:
         const int width = fixture.table().column(GridViewName).width;
         header->resizeSection(GridViewName, header->sectionSize(GridViewName) + 60);
         QVERIFY(fixture.table().column(GridViewName).width > width);
-        const std::array<ColumnLayout, ColumnCount> before = [&] {
-            std::array<ColumnLayout, ColumnCount> layout;
-            for (int c = 0; c < ColumnCount; ++c)
-                layout[size_t(c)] = fixture.table().column(ColumnId(c));
+        const auto drawn = [&fixture] {
+            QList<std::pair<int, int>> layout; // position, width in pixels
+            const QHeaderView *shown = fixture.grid().horizontalHeader();
+            for (int c = 1; c < ColumnCount; ++c)
+                layout.append({ fixture.table().column(ColumnId(c)).index, shown->sectionSize(c) });
             return layout;
-        }();
+        };
+        const QList<std::pair<int, int>> before = drawn();
 
         fixture.window.reset();
         fixture.create();
-        for (int c = 0; c < ColumnCount; ++c) {
-            QCOMPARE(fixture.table().column(ColumnId(c)).index, before[size_t(c)].index);
-            QCOMPARE(fixture.table().column(ColumnId(c)).width, before[size_t(c)].width);
-        }
+        QVERIFY(fixture.showAndActivate());
+        QCOMPARE(drawn(), before);
         QCOMPARE(fixture.grid().horizontalHeader()->visualIndex(GridViewLogo), 1);
+    }
+
+    // The state file holds the width each column is drawn with, the columns the table gives no width of
+    // their own included.
+    void storedWidthsAreDrawnWidths()
+    {
+        MainWindowFixture fixture;
+        QVERIFY(fixture.showAndActivate());
+        QVERIFY(fixture.table().column(GridViewTVGShift).width == 0);
+        const QHeaderView *header = fixture.grid().horizontalHeader();
+        QMap<QString, QString> drawn;
+        for (int c = 1; c < ColumnCount; ++c)
+            drawn.insert(columnName(ColumnId(c)), QString::number(header->sectionSize(c)));
+        fixture.window.reset();
+
+        QMap<QString, QString> stored;
+        QXmlStreamReader xml(TestFiles::read(fixture.settingsFile()));
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Column")
+                stored.insert(xml.attributes().value(u"name"_s).toString(),
+                    xml.attributes().value(u"width"_s).toString());
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(stored, drawn);
+        QVERIFY(!stored.values().contains(u"0"_s));
+    }
+
+    void optionsDialogsCentredEveryTime_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::newRow("import") << true;
+        QTest::newRow("export") << false;
+    }
+
+    // A fixed-size options dialog opens centred over the main window, also once the state file holds its
+    // element.
+    void optionsDialogsCentredEveryTime()
+    {
+        QFETCH(bool, import);
+        QTemporaryDir dir;
+        QWidget owner;
+        owner.setGeometry(300, 200, 640, 420);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QtPrompts prompts(dir.filePath(u"kanaleya.cfg"_s));
+        prompts.setOwner(&owner);
+        for (int use = 1; use <= 2; ++use) {
+            QPoint offset(-1000, -1000);
+            whenModal<QDialog>([&offset, &owner](QDialog &dialog) {
+                offset = dialog.frameGeometry().center() - owner.frameGeometry().center();
+                dialog.close();
+            });
+            if (import)
+                prompts.chooseImportOptions();
+            else
+                prompts.chooseExportOptions(true);
+            QVERIFY2(offset.manhattanLength() <= 2,
+                qPrintable(u"use %1: %2, %3"_s.arg(use).arg(offset.x()).arg(offset.y())));
+        }
     }
 };
 

@@ -25,6 +25,15 @@ namespace {
 
 // Width of a column the table gives no width ("the grid's default").
 constexpr int defaultColumnWidth = 64;
+// The narrowest a fitted column gets; the header allows no narrower, so the columns fill the width exactly.
+constexpr int minimumColumnWidth = 8;
+
+// The width a column counts with when the columns share the grid's width.
+int weightOf(const TChannelTable &table, ColumnId column)
+{
+    const int kept = table.column(column).width;
+    return kept > 0 ? kept : defaultColumnWidth;
+}
 
 // Grid lines in the window's face colour.
 class GridLineStyle : public QProxyStyle
@@ -59,6 +68,7 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
     auto *style = new GridLineStyle;
     style->setParent(this);
     setStyle(style);
+    m_header->setMinimumSectionSize(minimumColumnWidth);
     setHorizontalHeader(m_header);
     setModel(m_model);
     setItemDelegate(new GridDelegate(session, this));
@@ -277,8 +287,7 @@ void GridView::fitColumns(int draggedColumn, int draggedWidth)
     qint64 total = 0;
     for (int v = 0; v < t.visibleColumnCount(); ++v) {
         const ColumnId column = t.visibleColumnAt(v);
-        const int kept = column == draggedColumn ? draggedWidth : t.column(column).width;
-        const int width = kept > 0 ? kept : defaultColumnWidth;
+        const int width = column == draggedColumn && draggedWidth > 0 ? draggedWidth : weightOf(t, column);
         weights.append({ column, width });
         total += width;
     }
@@ -290,7 +299,7 @@ void GridView::fitColumns(int draggedColumn, int draggedWidth)
     for (qsizetype i = 0; i < weights.size(); ++i) {
         const int size
             = i + 1 == weights.size() ? available - used : int(weights[i].second * available / total);
-        m_header->resizeSection(weights[i].first, std::max(size, 8));
+        m_header->resizeSection(weights[i].first, std::max(size, minimumColumnWidth));
         used += size;
     }
     m_fitting = false;
@@ -305,10 +314,11 @@ int GridView::keptWidthFor(ColumnId resized, int newSize) const
     for (int v = 0; v < t.visibleColumnCount(); ++v) {
         const ColumnId column = t.visibleColumnAt(v);
         if (column != resized)
-            others += t.column(column).width > 0 ? t.column(column).width : defaultColumnWidth;
+            others += weightOf(t, column);
     }
     const int available = viewport()->width();
-    const int size = std::clamp(newSize, 8, std::max(8, available - 8 * (t.visibleColumnCount() - 1)));
+    const int size = std::clamp(newSize, minimumColumnWidth,
+        std::max(minimumColumnWidth, available - minimumColumnWidth * (t.visibleColumnCount() - 1)));
     const int width = others == 0 || size >= available ? size : int(size * others / (available - size));
     return std::max(width, 1);
 }
@@ -321,6 +331,19 @@ void GridView::userResizedColumn(int logicalIndex, int newSize)
     table().setColumnWidth(resized, width);
     --m_syncing;
     fitColumns();
+}
+
+int GridView::drawnWidth(ColumnId column)
+{
+    if (!m_header->isSectionHidden(column))
+        return m_header->sectionSize(column);
+    // A hidden column comes back at the scale the shown ones are drawn with.
+    const TChannelTable &t = table();
+    qint64 shown = 0;
+    for (int v = 0; v < t.visibleColumnCount(); ++v)
+        shown += weightOf(t, t.visibleColumnAt(v));
+    const int weight = weightOf(t, column);
+    return shown > 0 ? std::max(1, int(weight * viewport()->width() / shown)) : weight;
 }
 
 void GridView::resizeEvent(QResizeEvent *event)

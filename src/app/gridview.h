@@ -38,6 +38,7 @@ public:
 
     QString viewName() const override { return objectName(); }
     TChannelTable &layoutTable() override { return table(); }
+    int drawnWidth(ColumnId column) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/columns.h"
+
 #include <QString>
 
 namespace kanaleya {
@@ -16,6 +18,9 @@ public:
     // The view's element name in the window's element.
     virtual QString viewName() const = 0;
     virtual TChannelTable &layoutTable() = 0;
+    // The width the column is drawn with, in pixels, which is what the file keeps; by default the width
+    // the table keeps for it.
+    virtual int drawnWidth(ColumnId column);
 };
 
 } // namespace kanaleya

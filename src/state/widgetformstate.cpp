@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -22,8 +23,12 @@ QString windowClassName(const QWidget *window)
     return separator < 0 ? name : name.sliced(separator + 2);
 }
 
+// A layout that fixes its window's size applies that size only when it is activated, which showing the
+// window does: before that, such a window must not count as resizable, or a restore would move it.
 bool isResizable(const QWidget *window)
 {
+    if (const QLayout *layout = window->layout(); layout && layout->sizeConstraint() == QLayout::SetFixedSize)
+        return false;
     return window->minimumSize() != window->maximumSize();
 }
 
@@ -112,7 +117,10 @@ std::optional<FileError> SaveFormState(QWidget *window, const QString &fileName)
     state.normalState = isNormal(window);
     state.geometry = currentGeometry(window);
     forEachGrid(window, [&state](StatefulGrid &grid) {
-        state.grids.append(gridLayoutOf(grid.viewName(), grid.layoutTable()));
+        GridLayoutState layout = gridLayoutOf(grid.viewName(), grid.layoutTable());
+        for (GridLayoutState::Column &column : layout.columns)
+            column.width = grid.drawnWidth(ColumnId(columnFromName(column.name)));
+        state.grids.append(layout);
     });
     for (const QCheckBox *box : directControls<QCheckBox>(window))
         state.checkBoxes.append({ box->objectName(), box->isChecked() });
