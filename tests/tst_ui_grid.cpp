@@ -1,5 +1,6 @@
 #include "app/channelitemmodel.h"
 #include "app/gridtexts.h"
+#include "app/statecolours.h"
 #include "support/mainwindowfixture.h"
 
 #include <QAbstractItemModelTester>
@@ -236,6 +237,61 @@ private Q_SLOTS:
         const QImage image = grid.viewport()->grab().toImage();
         const QColor painted = image.pixelColor(rect.right() - 3, rect.center().y());
         QCOMPARE(painted == notInList, marked);
+    }
+
+    void stateColours_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("name not in the list") << notInList << QColor(Qt::black);
+        QTest::newRow("found cell") << QColor(0xFF, 0xFF, 0x80) << QColor(Qt::black);
+        QTest::newRow("mid grey") << QColor(0x80, 0x80, 0x80) << QColor(Qt::black);
+        QTest::newRow("dark blue") << QColor(0x20, 0x30, 0x60) << QColor(Qt::white);
+    }
+
+    // Dark text on light state backgrounds, light text on dark ones.
+    void stateColours()
+    {
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        const StateColours colours = kanaleya::stateColours(background);
+        QCOMPARE(colours.background, background);
+        QCOMPARE(colours.text, text);
+    }
+
+    void notInListText_data()
+    {
+        QTest::addColumn<bool>("darkPalette");
+        QTest::newRow("light palette") << false;
+        QTest::newRow("dark palette") << true;
+    }
+
+    // A dark desktop theme draws light text, which would vanish on the light pink: the name stays dark.
+    void notInListText()
+    {
+        QFETCH(bool, darkPalette);
+        auto fixture = openedWindow(m_files);
+        fixture->table().SetValue(1, GridViewName, u"Незнакомый"_s);
+        GridView &grid = fixture->grid();
+        if (darkPalette) {
+            QPalette dark = grid.palette();
+            dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+            dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+            dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+            dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+            grid.setPalette(dark);
+        }
+        grid.setCurrentIndex(grid.model()->index(0, GridViewAddr));
+
+        const QModelIndex cell = grid.model()->index(1, GridViewName);
+        const QRect inside = grid.visualRect(cell).adjusted(2, 2, -2, -2);
+        const QImage image = grid.viewport()->grab().toImage();
+        int darkest = 255;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+        QVERIFY2(darkest < 80, qPrintable(QString::number(darkest)));
     }
 
     void navigatorAddsRows_data()

@@ -1,6 +1,7 @@
 #include "channelitemmodel.h"
 
 #include "edit/playlistsession.h"
+#include "statecolours.h"
 
 #include <QColor>
 
@@ -11,7 +12,7 @@ namespace kanaleya {
 namespace {
 
 // A name that the reference list does not know.
-const QColor notInListBackground(255, 168, 168);
+const StateColours notInList = stateColours(QColor(255, 168, 168));
 
 } // namespace
 
@@ -101,8 +102,9 @@ QVariant ChannelItemModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return table().GetValue(record, column);
     case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
         if (column == GridViewName && !m_session.channelSets().containsName(table().GetValue(record, column)))
-            return notInListBackground;
+            return role == Qt::BackgroundRole ? notInList.background : notInList.text;
         return {};
     default:
         return {};
