@@ -1,10 +1,10 @@
 #include "cli/clioptions.h"
 #include "cli/tsvtable.h"
 #include "model/channeltable.h"
+#include "support/programrun.h"
 #include "support/testfiles.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,21 +13,9 @@ using namespace kanaleya;
 
 namespace {
 
-struct Run
+ProgramRun runCli(const QStringList &arguments)
 {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KANALEYA_CLI), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("kanaleya-cli did not finish");
-    return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
+    return runProgram(QStringLiteral(KANALEYA_CLI), arguments);
 }
 
 QString fixture(const QString &name)
@@ -48,7 +36,7 @@ class TestCli : public QObject
 private Q_SLOTS:
     void printsTheTable()
     {
-        const Run run = runCli({ fixture(u"cyrillic-cp1251.m3u"_s), fixture(u"escapes.m3u"_s) });
+        const ProgramRun run = runCli({ fixture(u"cyrillic-cp1251.m3u"_s), fixture(u"escapes.m3u"_s) });
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.out,
@@ -60,7 +48,7 @@ private Q_SLOTS:
 
     void importSwitchesAndEncoding()
     {
-        const Run run = runCli(
+        const ProgramRun run = runCli(
             { u"--import-off"_s, u"group,epg"_s, u"--encoding=ansi"_s, fixture(u"cyrillic-cp1251.m3u"_s) });
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(
@@ -105,7 +93,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Run run = runCli(arguments);
+        const ProgramRun run = runCli(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.startsWith(u"kanaleya-cli: "_s), qPrintable(run.err));
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -114,7 +102,7 @@ private Q_SLOTS:
 
     void help()
     {
-        const Run run = runCli({ u"--help"_s });
+        const ProgramRun run = runCli({ u"--help"_s });
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith(u"Использование: kanaleya-cli"_s));
     }
@@ -124,7 +112,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString out = dir.filePath(u"out.m3u"_s);
-        const Run run = runCli({ u"--reference"_s, fixture(u"channels.dat"_s), u"--reformat"_s,
+        const ProgramRun run = runCli({ u"--reference"_s, fixture(u"channels.dat"_s), u"--reformat"_s,
             u"name,chnum"_s, u"--dedupe"_s, u"--sort"_s, u"address:desc"_s, u"--attr"_s, u"group=group"_s,
             u"--export-off"_s, u"logo"_s, u"--export-empty"_s, u"--output-encoding"_s, u"utf-16le"_s, u"-o"_s,
             out, fixture(u"convert.m3u"_s) });
@@ -154,7 +142,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString out = dir.filePath(u"out.m3u"_s);
-        const Run run
+        const ProgramRun run
             = runCli({ u"--output-encoding=ascii"_s, u"-o"_s, out, fixture(u"cyrillic-utf8.m3u"_s) });
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains(u"символов: 29 (записей: 2)"_s), qPrintable(run.err));

@@ -1,7 +1,7 @@
+#include "support/programrun.h"
 #include "version.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -10,28 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
 // Runs a program where no display is: what it prints here must not need one.
-Run run(const QString &program, const QStringList &arguments)
+ProgramRun runWithoutDisplay(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(u"DISPLAY"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("%s did not finish", qPrintable(program));
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
+    return runProgram(program, arguments, environment);
 }
 
 // The option names among the words of a text ("--sort" from "--sort КОЛОНКА[:desc],...").
@@ -112,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QString, expected);
 
-        const Run result = run(program, arguments);
+        const ProgramRun result = runWithoutDisplay(program, arguments);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, expected);
         QCOMPARE(result.err, QString());
@@ -134,7 +120,7 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QString, manualPage);
 
-        const Run help = run(program, { u"--help"_s });
+        const ProgramRun help = runWithoutDisplay(program, { u"--help"_s });
         QCOMPARE(help.exitCode, 0);
         QVERIFY2(
             help.out.startsWith(u"Использование: "_s + QFileInfo(program).fileName()), qPrintable(help.out));

@@ -1,9 +1,9 @@
 #include "appinfo.h"
+#include "support/programrun.h"
 #include "version.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,24 +14,6 @@ using namespace Qt::StringLiterals;
 using namespace kanaleya;
 
 namespace {
-
-struct Run
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000))
-        qFatal("%s did not finish", qPrintable(program));
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
-}
 
 QString id()
 {
@@ -65,7 +47,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_prefix.isValid());
-        const Run install = run(QStringLiteral(CMAKE_COMMAND),
+        const ProgramRun install = runProgram(QStringLiteral(CMAKE_COMMAND),
             { u"--install"_s, QStringLiteral(BUILD_DIR), u"--prefix"_s, m_prefix.path() });
         QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
     }
@@ -88,10 +70,10 @@ private Q_SLOTS:
 
     void programsRun()
     {
-        const Run version = run(path(u"bin/kanaleya-cli"_s), { u"--version"_s });
+        const ProgramRun version = runProgram(path(u"bin/kanaleya-cli"_s), { u"--version"_s });
         QCOMPARE(version.exitCode, 0);
         QCOMPARE(version.out, u"kanaleya-cli "_s + QString::fromLatin1(appVersion) + u'\n');
-        const Run windowVersion = run(path(u"bin/kanaleya"_s), { u"--version"_s });
+        const ProgramRun windowVersion = runProgram(path(u"bin/kanaleya"_s), { u"--version"_s });
         QCOMPARE(windowVersion.exitCode, 0);
         QCOMPARE(windowVersion.out, u"kanaleya "_s + QString::fromLatin1(appVersion) + u'\n');
     }
@@ -148,7 +130,7 @@ private Q_SLOTS:
         const QString program = QStandardPaths::findExecutable(validator);
         if (program.isEmpty())
             QSKIP(qPrintable(validator + u" is not installed"_s));
-        const Run check = run(program, arguments);
+        const ProgramRun check = runProgram(program, arguments);
         QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
         const QString messages = reportsOnStandardOutput ? check.out + u'\n' + check.err : check.err;
         for (const QString &line : messages.split(u'\n', Qt::SkipEmptyParts)) {
