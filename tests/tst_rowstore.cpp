@@ -39,7 +39,7 @@ private Q_SLOTS:
         QList<std::pair<RowStore, QStringList>> copies;
         int next = 0;
         for (int step = 0; step < 20000; ++step) {
-            const int op = int(random.bounded(100));
+            const int op = int(random.bounded(104));
             const auto size = int(model.size());
             const QString name = QString::number(next++);
             if (op < 40 || size == 0) {
@@ -75,8 +75,35 @@ private Q_SLOTS:
                 store.insert(at, rows);
                 for (int k = 0; k < 30; ++k)
                     model.insert(at + k, names[k]);
-            } else {
+            } else if (op < 100) {
                 copies.append({ store, model });
+            } else {
+                // Removals and blocks together, a block possibly where a removed record stood.
+                QList<qsizetype> doomed;
+                for (qsizetype i = random.bounded(30); i < size; i += 1 + random.bounded(300))
+                    doomed.append(i);
+                QList<RowInsertion> blocks;
+                for (qsizetype at = random.bounded(50); at <= size; at += 1 + random.bounded(900)) {
+                    RowInsertion block { at, {} };
+                    for (int k = int(random.bounded(3)); k < 5; ++k)
+                        block.rows.append(named(name + u'.' + QString::number(blocks.size() * 10 + k)));
+                    blocks.append(block);
+                }
+                QStringList expected;
+                qsizetype nextDoomed = 0;
+                qsizetype nextBlock = 0;
+                for (qsizetype i = 0; i <= size; ++i) {
+                    for (; nextBlock < blocks.size() && blocks[nextBlock].before == i; ++nextBlock) {
+                        for (const Row &row : std::as_const(blocks[nextBlock].rows))
+                            expected.append(row.value(GridViewName));
+                    }
+                    if (i < size && nextDoomed < doomed.size() && doomed[nextDoomed] == i)
+                        ++nextDoomed;
+                    else if (i < size)
+                        expected.append(model[i]);
+                }
+                store.splice(doomed, blocks);
+                model = expected;
             }
             QCOMPARE(store.size(), model.size());
             if (!model.isEmpty()) {

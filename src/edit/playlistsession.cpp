@@ -2,6 +2,7 @@
 
 #include "edit/prompts.h"
 #include "edit/rowcommands.h"
+#include "edit/rowmoves.h"
 #include "model/listorder.h"
 #include "model/m3ureader.h"
 #include "model/m3uwriter.h"
@@ -160,6 +161,72 @@ int PlaylistSession::DeleteDuplicates(bool recordUndo)
     m_prompts.inform(duplicatesDeletedMessage(int(duplicates.size())));
     Q_EMIT statusChanged();
     return int(duplicates.size());
+}
+
+void PlaylistSession::deleteRows()
+{
+    if (m_prompts.ask(Prompts::Icon::Question, deleteRowsQuestion(), Prompts::Buttons::YesNo)
+        == Prompts::Answer::No)
+        return;
+    {
+        const UndoHistory::InternalChangeScope internal(m_history);
+        m_table.DeleteSelection();
+    }
+    m_history.SaveUndoState(ukData);
+    Q_EMIT statusChanged();
+}
+
+void PlaylistSession::writeSelection(ColumnId column, const QString &text)
+{
+    {
+        const UndoHistory::InternalChangeScope internal(m_history);
+        setColumnText(m_table, selectedRecords(m_table), column, text);
+    }
+    m_history.SaveUndoState(ukData);
+    Q_EMIT statusChanged();
+}
+
+void PlaylistSession::sendToGroup(const QString &group)
+{
+    writeSelection(GridViewGroup, group);
+}
+
+void PlaylistSession::setColumnOfSelection(ColumnId column)
+{
+    const int focused = m_table.focusedRecordIndex();
+    const QString offered
+        = focused < 0 || m_table.column(column).index == 0 ? QString() : m_table.GetValue(focused, column);
+    // A user who backs out of the box has decided nothing: no row is written.
+    const std::optional<QString> text
+        = m_prompts.input(attributeInputCaption(), attributeInputPrompt(column), offered);
+    if (text)
+        writeSelection(column, *text);
+}
+
+void PlaylistSession::invertSelection()
+{
+    m_table.invertSelection();
+}
+
+bool PlaylistSession::mayReorderRows()
+{
+    if (!m_table.isSorted())
+        return true;
+    if (m_prompts.ask(Prompts::Icon::Warning, reorderSortedQuestion(), Prompts::Buttons::YesNo)
+        == Prompts::Answer::No)
+        return false;
+    m_table.clearSorting();
+    return true;
+}
+
+bool PlaylistSession::dropRows(int targetRecord)
+{
+    return dropSelectedRows(m_table, targetRecord);
+}
+
+bool PlaylistSession::moveRowsOnePlace(bool up)
+{
+    return mayReorderRows() && kanaleya::moveRowsOnePlace(m_table, up);
 }
 
 void PlaylistSession::undo()

@@ -70,6 +70,24 @@ public:
     // recordUndo = false is the import form: the caller holds the batch and records the snapshot.
     int DeleteDuplicates(bool recordUndo);
 
+    // The grid's row commands. Those that write run with FInternalChange raised and record one data
+    // snapshot themselves; moves are recorded by the table's own change notification.
+    // "Удалить": after the confirmation the selected rows go, or the focused one when none is selected.
+    void deleteRows();
+    // "Отправить в группу": the group of every selected row; the group choices stay as they are.
+    void sendToGroup(const QString &group);
+    // "Установить выделенному": asks for the text, offering the focused row's, and writes it into the
+    // column of every selected row. Cancel writes nothing.
+    void setColumnOfSelection(ColumnId column);
+    // "Инвертировать выделение": the visible rows only.
+    void invertSelection();
+    // Before rows are reordered by hand: a sorted table asks whether to remove its sorting; false when it
+    // stays.
+    bool mayReorderRows();
+    // The drop of the selected rows before a record, and Alt+Up / Alt+Down (rowmoves.h).
+    bool dropRows(int targetRecord);
+    bool moveRowsOnePlace(bool up);
+
     void undo();
     void redo();
 
@@ -89,6 +107,7 @@ Q_SIGNALS:
 private:
     std::optional<FileError> import(const QString &fileName, bool add, std::optional<TextEncoding> encoding,
         const TImportOptions &options);
+    void writeSelection(ColumnId column, const QString &text);
 
     Prompts &m_prompts;
     TChannelTable m_table;

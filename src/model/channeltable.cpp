@@ -119,6 +119,83 @@ void TChannelTable::deleteRecords(QList<int> recordIndexes)
     invalidateView();
 }
 
+QList<int> TChannelTable::moveRecords(const QList<RecordMove> &moves)
+{
+    const int count = RecordCount();
+    std::vector<quint8> isSource(size_t(count), 0);
+    QList<int> order; // moves by target, moves with one target in their order
+    qsizetype moved = 0;
+    for (int m = 0; m < moves.size(); ++m) {
+        moved += moves[m].sources.size();
+        Q_ASSERT(moves[m].before >= 0 && moves[m].before <= count);
+        for (const int source : moves[m].sources) {
+            Q_ASSERT(source >= 0 && source < count && !isSource[size_t(source)]);
+            isSource[size_t(source)] = 1;
+        }
+        order.append(m);
+    }
+    if (moved == 0)
+        return {};
+    std::stable_sort(
+        order.begin(), order.end(), [&moves](int a, int b) { return moves[a].before < moves[b].before; });
+
+    Batch batch(this);
+    QList<qsizetype> removals;
+    QList<RowInsertion> insertions;
+    for (const int m : std::as_const(order)) {
+        RowInsertion block { moves[m].before, {} };
+        block.rows.reserve(moves[m].sources.size());
+        for (const int source : moves[m].sources) {
+            Row copy = m_rows.at(source);
+            copy.setValue(GridViewID, drawIdentity());
+            block.rows.append(std::move(copy));
+        }
+        insertions.append(std::move(block));
+    }
+
+    // One pass over the old records gives the new selection flags, the focus and the copies' places.
+    QList<int> copies;
+    std::vector<QList<int>> copiesOfMove(size_t(moves.size()));
+    std::vector<quint8> selected;
+    selected.reserve(size_t(count));
+    int focus = -1;
+    qsizetype nextMove = 0;
+    for (int record = 0; record <= count; ++record) {
+        for (; nextMove < order.size() && moves[order[nextMove]].before == record; ++nextMove) {
+            const RecordMove &move = moves[order[nextMove]];
+            for (const int source : move.sources) {
+                if (source == m_focusRecord)
+                    focus = int(selected.size());
+                copiesOfMove[size_t(order[nextMove])].append(int(selected.size()));
+                selected.push_back(0);
+            }
+        }
+        if (record == count)
+            break;
+        if (isSource[size_t(record)]) {
+            removals.append(record);
+            if (m_selected[size_t(record)])
+                notify(PendingSelection);
+            continue;
+        }
+        if (record == m_focusRecord)
+            focus = int(selected.size());
+        selected.push_back(m_selected[size_t(record)]);
+    }
+    for (const QList<int> &placed : copiesOfMove)
+        copies.append(placed);
+
+    m_rows.splice(removals, insertions);
+    m_selected = std::move(selected);
+    if (focus != m_focusRecord || (m_focusRecord >= 0 && isSource[size_t(m_focusRecord)])) {
+        m_focusRecord = focus;
+        notify(PendingFocus);
+    }
+    notify(PendingData);
+    invalidateView();
+    return copies;
+}
+
 void TChannelTable::recordsRemoved(const QList<int> &sortedIndexes)
 {
     // Compact the per-record selection flags and move the focus with its record.
@@ -350,13 +427,47 @@ void TChannelTable::clearSelection()
     notify(PendingSelection);
 }
 
+void TChannelTable::invertSelection()
+{
+    if (ViewRowCount() == 0)
+        return;
+    Batch batch(this);
+    for (const int record : m_view)
+        m_selected[size_t(record)] ^= 1;
+    m_selectedCacheValid = false;
+    notify(PendingSelection);
+}
+
 void TChannelTable::DeleteSelection()
 {
     Batch batch(this);
     QList<int> doomed(selectedRecords().begin(), selectedRecords().end());
-    if (doomed.isEmpty() && FocusedRowIndex() >= 0)
+    const bool bySelection = !doomed.isEmpty();
+    const int focusedRow = FocusedRowIndex();
+    if (!bySelection && focusedRow >= 0)
         doomed.append(m_focusRecord);
+    const auto stays
+        = [&](int record) { return bySelection ? !m_selected[size_t(record)] : record != m_focusRecord; };
+    const bool focusGoes = focusedRow >= 0 && !stays(m_focusRecord);
+    // The row that takes the focus, in display order: the next one that stays, else the one before.
+    int heir = -1;
+    if (focusGoes) {
+        for (int row = focusedRow + 1; row < int(m_view.size()) && heir < 0; ++row) {
+            if (stays(m_view[size_t(row)]))
+                heir = m_view[size_t(row)];
+        }
+        for (int row = focusedRow - 1; row >= 0 && heir < 0; --row) {
+            if (stays(m_view[size_t(row)]))
+                heir = m_view[size_t(row)];
+        }
+        if (heir >= 0)
+            heir -= int(std::count_if(doomed.begin(), doomed.end(), [heir](int r) { return r < heir; }));
+    }
     deleteRecords(doomed);
+    if (focusGoes && m_focusRecord != heir) {
+        m_focusRecord = heir;
+        notify(PendingFocus);
+    }
     clearSelection();
 }
 

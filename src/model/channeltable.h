@@ -65,6 +65,17 @@ public:
     void insertRows(int recordIndex, QList<Row> rows);
     // Removes the listed records (any order, duplicates ignored) in one pass.
     void deleteRecords(QList<int> recordIndexes);
+    // Records to move: copies of the sources, in the listed order and with fresh identities, go before the
+    // record `before` (RecordCount() for the end); then the sources go.
+    struct RecordMove
+    {
+        QList<int> sources;
+        int before = 0;
+    };
+    // Runs the moves in one step, every record index counted before it; a record is the source of one
+    // move at most. Copies start unselected; the focus goes with a moved record to its copy. Returns the
+    // record index of every copy, move by move in their order.
+    QList<int> moveRecords(const QList<RecordMove> &moves);
 
     // The view.
     int ViewRowCount() const;
@@ -84,7 +95,10 @@ public:
     void unselectRow(int rowIndex) { setRowSelected(rowIndex, false); }
     void setRowSelected(int rowIndex, bool selected);
     void clearSelection();
+    // Selects every visible row that is not selected and unselects the others.
+    void invertSelection();
     // Removes every selected record, or the focused one when none is selected, then clears the selection.
+    // A removed focused row hands the focus to the next row that stays, else to the one before it.
     void DeleteSelection();
 
     int FocusedRowIndex() const;

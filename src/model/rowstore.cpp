@@ -108,19 +108,7 @@ void RowStore::insert(qsizetype index, Row &&row)
 
 void RowStore::insert(qsizetype index, const QList<Row> &rows)
 {
-    Q_ASSERT(index >= 0 && index <= m_size);
-    if (rows.isEmpty())
-        return;
-    QList<Row> all;
-    all.reserve(m_size + rows.size());
-    forEach([&](qsizetype i, const Row &row) {
-        if (i == index)
-            all.append(rows);
-        all.append(row);
-    });
-    if (index == m_size)
-        all.append(rows);
-    rechunk(std::move(all));
+    splice({}, { RowInsertion { index, rows } });
 }
 
 void RowStore::remove(qsizetype index)
@@ -136,31 +124,78 @@ void RowStore::remove(qsizetype index)
 
 void RowStore::removeSorted(const QList<qsizetype> &indexes)
 {
-    if (indexes.isEmpty())
-        return;
-    if (indexes.size() == 1) {
+    if (indexes.size() == 1)
         remove(indexes.first());
-        return;
-    }
-    QList<Row> kept;
-    kept.reserve(m_size - indexes.size());
-    qsizetype next = 0;
-    forEach([&](qsizetype i, const Row &row) {
-        if (next < indexes.size() && indexes[next] == i)
-            ++next;
-        else
-            kept.append(row);
-    });
-    rechunk(std::move(kept));
+    else
+        splice(indexes, {});
 }
 
-void RowStore::rechunk(QList<Row> &&rows)
+void RowStore::splice(const QList<qsizetype> &removals, const QList<RowInsertion> &insertions)
 {
-    m_chunks.clear();
-    m_size = 0;
+    Q_ASSERT(std::is_sorted(removals.begin(), removals.end()));
+    Q_ASSERT(std::is_sorted(insertions.begin(), insertions.end(),
+        [](const RowInsertion &a, const RowInsertion &b) { return a.before < b.before; }));
+    if (removals.isEmpty() && insertions.isEmpty())
+        return;
+    QList<Chunk> chunks;
+    chunks.reserve(m_chunks.size() + 1);
+    // Rows of changed chunks and placed blocks, gathered into full chunks as they come.
+    QList<Row> pending;
+    const auto flush = [&](bool all) {
+        qsizetype taken = 0;
+        while (pending.size() - taken >= chunkCapacity || (all && taken < pending.size())) {
+            const qsizetype count = std::min(chunkCapacity, pending.size() - taken);
+            Chunk chunk(new RowChunk);
+            chunk->rows.reserve(chunkCapacity);
+            for (qsizetype i = taken; i < taken + count; ++i)
+                chunk->rows.append(std::move(pending[i]));
+            chunks.append(chunk);
+            taken += count;
+        }
+        pending.remove(0, taken);
+    };
+
+    qsizetype nextRemoval = 0;
+    qsizetype nextInsertion = 0;
+    qsizetype size = m_size;
+    const auto placeBlocksAt = [&](qsizetype index) {
+        for (; nextInsertion < insertions.size() && insertions[nextInsertion].before == index;
+             ++nextInsertion) {
+            pending.append(insertions[nextInsertion].rows);
+            size += insertions[nextInsertion].rows.size();
+        }
+    };
+    qsizetype start = 0;
+    for (const Chunk &chunk : std::as_const(m_chunks)) {
+        const qsizetype end = start + chunk->rows.size();
+        // A block placed before a chunk's first row leaves the chunk as it is.
+        placeBlocksAt(start);
+        const bool changed = (nextRemoval < removals.size() && removals[nextRemoval] < end)
+            || (nextInsertion < insertions.size() && insertions[nextInsertion].before < end);
+        if (!changed) {
+            flush(true);
+            chunks.append(chunk);
+            start = end;
+            continue;
+        }
+        for (qsizetype index = start; index < end; ++index) {
+            placeBlocksAt(index);
+            if (nextRemoval < removals.size() && removals[nextRemoval] == index) {
+                ++nextRemoval;
+                --size;
+            } else {
+                pending.append(chunk->rows[index - start]);
+            }
+        }
+        flush(false);
+        start = end;
+    }
+    placeBlocksAt(m_size);
+    Q_ASSERT(nextRemoval == removals.size() && nextInsertion == insertions.size());
+    flush(true);
+    m_chunks = std::move(chunks);
+    m_size = size;
     m_starts.clear();
-    for (Row &row : rows)
-        append(std::move(row));
 }
 
 void RowStore::clear()

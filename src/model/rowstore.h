@@ -10,6 +10,13 @@ namespace kanaleya {
 
 class RowChunk;
 
+// A block of rows to place before the record at `before` (the store's size places it at the end).
+struct RowInsertion
+{
+    qsizetype before = 0;
+    QList<Row> rows;
+};
+
 // The records in stored order, kept in implicitly shared chunks of rows. Copying a store copies only the
 // chunk handles, and a change detaches just the chunk it touches: an undo snapshot of 100,000 rows costs
 // about a hundred handles, and a hundred snapshots share everything they did not change. Comparing two
@@ -37,6 +44,11 @@ public:
     void remove(qsizetype index);
     // Removes the records whose indexes are listed (ascending, distinct) in one pass.
     void removeSorted(const QList<qsizetype> &indexes);
+    // Removes the listed records (ascending, distinct) and places the blocks (ascending by position,
+    // blocks at one position in their order), all positions counted before the change, in one pass.
+    // Chunks that neither lose nor gain a row stay shared with the copies of the store, so that an undo
+    // snapshot after a change holds new chunks only where rows changed.
+    void splice(const QList<qsizetype> &removals, const QList<RowInsertion> &insertions);
     void clear();
 
     // Calls f(index, row) for every record in stored order.
@@ -51,7 +63,6 @@ private:
     qsizetype chunkOf(qsizetype index) const;
     void rebuildStarts() const;
     void splitIfLarge(qsizetype chunk);
-    void rechunk(QList<Row> &&rows);
     const QList<Row> &chunkRows(qsizetype chunk) const;
 
     QList<Chunk> m_chunks;
