@@ -167,10 +167,23 @@ private Q_SLOTS:
         QCOMPARE(namesOf(sets), names);
     }
 
+    void badLineWarning_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << u"A|b"_s << u"A|b"_s;
+        QTest::newRow("control characters")
+            << u"\x1b]0;x\x07"_s + u"A\x7f\x9b|b"_s << u"\\x1B]0;x\\x07A\\x7F\\x9B|b"_s;
+    }
+
+    // The line is shown as text: a control character in it reaches neither a terminal nor a message box.
     void badLineWarning()
     {
-        QCOMPARE(badChannelLineWarning(u"A|b"_s),
-            u"Строка настроек каналов:\r\nA|b\r\nимеет некорректный формат и будет пропущена..."_s);
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        QCOMPARE(badChannelLineWarning(line),
+            u"Строка настроек каналов:\r\n"_s + shown
+                + u"\r\nимеет некорректный формат и будет пропущена..."_s);
     }
 
     void decodesByDetection_data()
@@ -203,6 +216,7 @@ private Q_SLOTS:
         QTest::newRow("missing") << u"missing"_s << false;
         QTest::newRow("a folder named like the file") << u"folder"_s << true;
         QTest::newRow("no read permission") << u"no permission"_s << true;
+        QTest::newRow("a device") << u"device"_s << true;
     }
 
     void missingOrUnreadable()
@@ -214,6 +228,8 @@ private Q_SLOTS:
         const QString fileName = dir.filePath(u"channels.dat"_s);
         if (kind == u"folder")
             QVERIFY(QDir(dir.path()).mkdir(u"channels.dat"_s));
+        if (kind == u"device")
+            QVERIFY(QFile::link(u"/dev/zero"_s, fileName));
         if (kind == u"no permission") {
             QVERIFY(QFile::copy(QFINDTESTDATA("data/reflist/lookup.dat"), fileName));
             QVERIFY(QFile::setPermissions(fileName, QFileDevice::WriteOwner));

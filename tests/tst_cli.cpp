@@ -4,18 +4,51 @@
 #include "support/programrun.h"
 #include "support/testfiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace kanaleya;
 
 namespace {
 
-ProgramRun runCli(const QStringList &arguments)
+// Runs the program with input on its standard input; setUp(process) may redirect its output or limit
+// it before it starts.
+ProgramRun runCli(const QStringList &arguments, const QByteArray &input = {},
+    const std::function<void(QProcess &)> &setUp = {})
 {
-    return runProgram(QStringLiteral(KANALEYA_CLI), arguments);
+    return runProgram(
+        QStringLiteral(KANALEYA_CLI), arguments, QProcessEnvironment::systemEnvironment(), input, setUp);
+}
+
+// Files may grow to no more than limit bytes: a longer write is cut short, then fails.
+void limitFileSize(QProcess &process, rlim_t limit)
+{
+    process.setChildProcessModifier([limit] {
+        const struct rlimit size
+        {
+            limit, limit
+        };
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
+QByteArray bigPlaylist()
+{
+    QByteArray bytes("#EXTM3U\n");
+    for (int i = 0; i < 100; ++i)
+        bytes += "#EXTINF:-1,Channel " + QByteArray::number(i) + "\nhttp://x/" + QByteArray::number(i) + '\n';
+    return bytes;
 }
 
 QString fixture(const QString &name)
@@ -86,6 +119,20 @@ private Q_SLOTS:
             << 1 << u"channels.dat"_s;
         QTest::newRow("output cannot be written") << QStringList { u"-o"_s, u"/nonexistent/out.m3u"_s,
             fixture(u"escapes.m3u"_s) } << 1 << u"Не удалось записать файл «/nonexistent/out.m3u»"_s;
+        QTest::newRow("output onto a full device")
+            << QStringList { u"-o"_s, u"/dev/full"_s, fixture(u"escapes.m3u"_s) } << 1
+            << u"Не удалось записать файл «/dev/full»:\nНет свободного места на устройстве"_s;
+        QTest::newRow("device as a playlist")
+            << QStringList { u"/dev/zero"_s } << 1
+            << u"Не удалось прочитать файл «/dev/zero»:\nЭто не обычный файл"_s;
+        QTest::newRow("device as the reference list")
+            << QStringList { u"--reference"_s, u"/dev/zero"_s, fixture(u"escapes.m3u"_s) } << 1
+            << u"Не удалось прочитать файл «/dev/zero»:\nЭто не обычный файл"_s;
+        QTest::newRow("control characters in a file name")
+            << QStringList { u"/nonexistent/\x1b[2J\x9b.m3u"_s } << 1
+            << u"«/nonexistent/\\x1B[2J\\x9B.m3u»"_s;
+        QTest::newRow("control characters in an option")
+            << QStringList { u"--\x1b]0;title\x07"_s, u"a.m3u"_s } << 2 << u"--\\x1B]0;title\\x07"_s;
     }
 
     void failures()
@@ -97,7 +144,110 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.startsWith(u"kanaleya-cli: "_s), qPrintable(run.err));
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!run.err.contains(u'\x1b'));
         QCOMPARE(run.out, QString());
+    }
+
+    // "-" reads standard input; "-o -" writes standard output.
+    void standardStreams()
+    {
+        const ProgramRun run = runCli({ u"-o"_s, u"-"_s, u"-"_s }, "#EXTINF:-1,Канал\nhttp://x/1\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.rawOut, "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,Канал\r\nhttp://x/1\r\n"_ba);
+    }
+
+    // A named pipe or /dev/stdout is written to, never replaced by a file.
+    void writesIntoStreams()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(u"pipe"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QByteArray received;
+        std::thread reader([&] {
+            QFile file(pipe);
+            if (file.open(QIODevice::ReadOnly))
+                received = file.readAll();
+        });
+        const ProgramRun toPipe = runCli({ u"-o"_s, pipe, fixture(u"escapes.m3u"_s) });
+        reader.join();
+        QCOMPARE(toPipe.exitCode, 0);
+        QVERIFY(received.startsWith("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1"));
+        struct stat info
+        {
+        };
+        QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+
+        const ProgramRun toStdout = runCli({ u"-o"_s, u"/dev/stdout"_s, fixture(u"escapes.m3u"_s) });
+        QCOMPARE(toStdout.exitCode, 0);
+        QCOMPARE(toStdout.rawOut, received);
+    }
+
+    // A failing standard output (a full device, a closed descriptor) fails the run.
+    void standardOutputFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("reason");
+        const QString playlist = fixture(u"escapes.m3u"_s);
+        QTest::newRow("table, full") << QStringList { playlist } << false << u"Нет свободного места"_s;
+        QTest::newRow("playlist, full")
+            << QStringList { u"-o"_s, u"-"_s, playlist } << false << u"Нет свободного места"_s;
+        QTest::newRow("help, full") << QStringList { u"--help"_s } << false << u"Нет свободного места"_s;
+        QTest::newRow("table, closed") << QStringList { playlist } << true << qt_error_string(EBADF);
+    }
+
+    void standardOutputFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, closed);
+        QFETCH(QString, reason);
+        const ProgramRun run = runCli(arguments, {}, [closed](QProcess &process) {
+            if (closed)
+                process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+            else
+                process.setStandardOutputFile(u"/dev/full"_s);
+        });
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(
+            run.err.contains(u"не удалось записать в стандартный вывод: "_s + reason), qPrintable(run.err));
+    }
+
+    // A write cut short (here by a file size limit, as by a full disk) gives the system's reason; the
+    // old content stays, under every name of the file, and nothing is left behind.
+    void shortWriteKeepsTheFile_data()
+    {
+        QTest::addColumn<bool>("hardLinked");
+        QTest::newRow("replaced file") << false;
+        QTest::newRow("file written in place") << true;
+    }
+
+    void shortWriteKeepsTheFile()
+    {
+        QFETCH(bool, hardLinked);
+        QTemporaryDir dir;
+        TestFiles files;
+        const QString playlist = files.write(bigPlaylist());
+        const QString out = dir.filePath(u"out.m3u"_s);
+        const QByteArray old("#EXTM3U\r\nold content\r\n");
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        file.close();
+        const QString second = dir.filePath(u"second.m3u"_s);
+        if (hardLinked)
+            QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(second).constData()), 0);
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+        const ProgramRun run
+            = runCli({ u"-o"_s, out, playlist }, {}, [](QProcess &p) { limitFileSize(p, 1000); });
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(u"Не удалось записать файл «%1»:\n%2"_s.arg(out, qt_error_string(EFBIG))),
+            qPrintable(run.err));
+        QCOMPARE(TestFiles::read(out), old);
+        if (hardLinked)
+            QCOMPARE(TestFiles::read(second), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
     }
 
     void help()
@@ -156,7 +306,10 @@ private Q_SLOTS:
         TChannelTable table;
         table.SetValue(table.AppendRecord(), GridViewVlcOpt, u"a\r\nb"_s);
         QByteArray tsv;
-        writeTsv(table, [&tsv](const QByteArray &bytes) { tsv += bytes; });
+        QVERIFY(writeTsv(table, [&tsv](QByteArrayView bytes) {
+            tsv += bytes;
+            return true;
+        }));
         QCOMPARE(QString::fromUtf8(tsv), header + u"\t\t\t\t\t\t\t\t\t\t\t\t\ta\\r\\nb\n"_s);
     }
 

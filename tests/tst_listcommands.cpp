@@ -412,6 +412,33 @@ private Q_SLOTS:
         QCOMPARE(shell.session.isModified(), answer != Answer::Yes);
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
+
+    void quoteWarning_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("cancel writes nothing") << Answer::Cancel;
+        QTest::newRow("yes writes apostrophes") << Answer::Yes;
+    }
+
+    void quoteWarning()
+    {
+        QFETCH(Answer, answer);
+        const QString target = m_files.path(u"quotes-%1.m3u"_s.arg(int(answer)));
+        Shell shell;
+        open(shell, writeFile(u"quotes.m3u"_s, "#EXTINF:-1,A\n#EXTGRP:a \"b\"\nhttp://x/a\n"));
+        shell.prompts.expectSaveFile({ target, 0 });
+        shell.prompts.expectExportOptions(true);
+        shell.prompts.expect(
+            u"Значений атрибутов с двойными кавычками: 1. Кавычки будут заменены апострофами. Продолжить?"_s,
+            answer);
+        if (answer == Answer::Yes)
+            shell.prompts.expect(u"Выгружено записей: 1"_s);
+        QCOMPARE(shell.commands.save(true), answer == Answer::Yes);
+        QCOMPARE(QFile::exists(target), answer == Answer::Yes);
+        if (answer == Answer::Yes)
+            QVERIFY(TestFiles::read(target).contains("#EXTINF:-1 group-title=\"a 'b'\",A\r\n"));
+        QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestListCommands)

@@ -179,12 +179,13 @@ private Q_SLOTS:
             o = allSwitchesOff();
             o.expEmpty = true;
         }) << QList { nameAndAddress } << QByteArray("#EXTINF:-1,N\r\na\r\n");
-        QTest::newRow("values trimmed, name and address as stored, nothing escaped")
+        QTest::newRow(
+            "values trimmed, their double quotes written as apostrophes, name and address as stored")
             << groupLine
             << QList { RowCells { { GridViewGroup, u" \t "_s }, { GridViewName, u"  Имя, \"x\" "_s },
                    { GridViewAddr, u" http://x/1 "_s }, { GridViewLogo, u"\x01 a \"b\", c\n"_s },
                    { GridViewVlcOpt, u"  opt=1 "_s } } }
-            << QByteArray("#EXTINF:-1 tvg-logo=\"a \"b\", c\",  Имя, \"x\" \r\n#EXTVLCOPT:opt=1\r\n"
+            << QByteArray("#EXTINF:-1 tvg-logo=\"a 'b', c\",  Имя, \"x\" \r\n#EXTVLCOPT:opt=1\r\n"
                           " http://x/1 \r\n");
         QTest::newRow("lines of each row in order")
             << groupLine
@@ -294,6 +295,43 @@ private Q_SLOTS:
         const EncodingLoss loss = countEncodingLoss(table, options, encoding);
         QCOMPARE(loss.characters, characters);
         QCOMPARE(loss.rows, rows);
+    }
+
+    // A group read from an #EXTGRP line may hold double quotes; written as an attribute it must not read
+    // back as other attributes.
+    void quotesCannotAddAttributes_data()
+    {
+        QTest::addColumn<TExportOptions>("options");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("changed");
+
+        const QString injected = u"x\" tvg-logo=\"http://evil/\""_s;
+        QTest::newRow("group attribute") << TExportOptions() << u"x' tvg-logo='http://evil/'"_s << 1;
+        QTest::newRow("group line") << changed([](TExportOptions &o) { o.attrGroup = 2; }) << injected << 0;
+        QTest::newRow("group not written")
+            << changed([](TExportOptions &o) { o.expGroup = false; }) << QString() << 0;
+    }
+
+    void quotesCannotAddAttributes()
+    {
+        QFETCH(TExportOptions, options);
+        QFETCH(QString, group);
+        QFETCH(int, changed);
+
+        TestFiles files;
+        const QString source = files.write("#EXTM3U\n#EXTINF:-1 tvg-id=\"a\",Канал\n"
+                                           "#EXTGRP:x\" tvg-logo=\"http://evil/\"\nhttp://a/1\n");
+        TChannelTable table;
+        QVERIFY(!ImportPlaylist(table, source, false, std::nullopt, TImportOptions()));
+        QCOMPARE(countQuotedValues(table, options), changed);
+
+        const QString copy = files.path(u"copy.m3u"_s);
+        QVERIFY(!WritePlaylist(copy, table, options, TextEncoding::Utf8));
+        TChannelTable readBack;
+        QVERIFY(!ImportPlaylist(readBack, copy, false, std::nullopt, TImportOptions()));
+        QCOMPARE(readBack.GetValue(0, GridViewGroup), group);
+        QCOMPARE(readBack.GetValue(0, GridViewLogo), QString());
+        QCOMPARE(readBack.GetValue(0, GridViewTVG), u"a"_s);
     }
 
     void failedWriteKeepsTheFile_data()

@@ -1,7 +1,12 @@
+#include "model/inputfile.h"
 #include "model/textfile.h"
 #include "support/testfiles.h"
 
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace kanaleya;
@@ -220,6 +225,66 @@ private Q_SLOTS:
         QCOMPARE(error->fileName, name);
         QVERIFY(!error->reason.isEmpty());
         QVERIFY(error->readMessage().contains(u"нет такого.m3u"_s));
+        QVERIFY(read.isEmpty());
+    }
+
+    // Reading ends at the limit, and never starts on a device or on a pipe where none is accepted.
+    void inputFileLimits_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("throughPipe");
+        QTest::addColumn<bool>("acceptPipes");
+        QTest::addColumn<QString>("refusal"); // empty: read whole
+
+        QTest::newRow("file at the limit") << 10 << false << false << QString();
+        QTest::newRow("file past the limit") << 11 << false << false << u"Файл больше 10 байт"_s;
+        QTest::newRow("pipe at the limit") << 10 << true << true << QString();
+        QTest::newRow("pipe past the limit") << 11 << true << true << u"Файл больше 10 байт"_s;
+        QTest::newRow("pipe where none is accepted") << 1 << true << false << u"Это не обычный файл"_s;
+    }
+
+    void inputFileLimits()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, throughPipe);
+        QFETCH(bool, acceptPipes);
+        QFETCH(QString, refusal);
+        const QByteArray content(size, 'x');
+        QString fileName = writeFile(content);
+        std::thread writer;
+        if (throughPipe) {
+            fileName = m_files.path(u"pipe-%1"_s.arg(QString::fromLatin1(QTest::currentDataTag())));
+            QCOMPARE(::mkfifo(QFile::encodeName(fileName).constData(), 0600), 0);
+            writer = std::thread([&] {
+                QFile pipe(fileName);
+                if (pipe.open(QIODevice::WriteOnly))
+                    pipe.write(content);
+            });
+        }
+        const InputFile input = readInputFile(fileName, 10, acceptPipes);
+        if (throughPipe) {
+            // A reader of its own lets the writer finish when nothing was read; it opens without waiting.
+            const int drain = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK);
+            writer.join();
+            ::close(drain);
+        }
+        QCOMPARE(input.refused, !refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            QVERIFY(!input.error);
+            QCOMPARE(input.bytes, content);
+        } else {
+            QVERIFY(input.error);
+            QVERIFY2(input.error->reason.startsWith(refusal), qPrintable(input.error->reason));
+        }
+    }
+
+    void deviceRefused()
+    {
+        QStringList read { u"stale"_s };
+        const auto error = LoadTextFile(u"/dev/zero"_s, &read, std::nullopt);
+        QVERIFY(error);
+        QCOMPARE(error->readMessage(),
+            u"Не удалось прочитать файл «/dev/zero»:\nЭто не обычный файл (устройство, канал или сокет)"_s);
         QVERIFY(read.isEmpty());
     }
 };

@@ -2,6 +2,7 @@
 #include "cliprompts.h"
 #include "edit/playlistsession.h"
 #include "model/m3uwriter.h"
+#include "standardoutput.h"
 #include "tsvtable.h"
 #include "version.h"
 
@@ -17,10 +18,30 @@ using namespace kanaleya;
 
 namespace {
 
+// Lines of the message keep their breaks; any other control character, which may come from a file
+// name or a file's line, is shown as \xNN rather than sent to the terminal.
 void printError(const QString &message)
 {
-    const QByteArray bytes = (u"kanaleya-cli: "_s + message + u'\n').toUtf8();
+    QStringList lines = message.split(u'\n');
+    for (QString &line : lines)
+        line = withVisibleControls(line);
+    const QByteArray bytes = (u"kanaleya-cli: "_s + lines.join(u'\n') + u'\n').toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+// Reports a failed write to standard output; the exit status of the run.
+int finishOutput(const StandardOutput &out)
+{
+    if (out.error().isEmpty())
+        return 0;
+    printError(u"не удалось записать в стандартный вывод: "_s + out.error());
+    return 1;
+}
+
+// "-" reads the playlist from standard input.
+QString inputName(const QString &argument)
+{
+    return argument == u"-" ? u"/dev/stdin"_s : argument;
 }
 
 // A reference list named on the command line must exist: the program treats a missing channels.dat as
@@ -42,15 +63,18 @@ int run(const CliOptions &options)
             printError(error->readMessage());
             return 1;
         }
-        session.loadReferenceList(options.referenceFile);
+        // A reference list that cannot be read has been reported through the prompts.
+        if (session.loadReferenceList(options.referenceFile))
+            return 1;
     }
 
     TChannelTable &table = session.table();
     table.BeginUpdate();
     std::optional<FileError> error;
     for (qsizetype i = 0; i < options.playlists.size() && !error; ++i) {
-        error = i == 0 ? session.openPlaylist(options.playlists[i], options.encoding, options.import)
-                       : session.addPlaylist(options.playlists[i], options.encoding, options.import);
+        const QString fileName = inputName(options.playlists[i]);
+        error = i == 0 ? session.openPlaylist(fileName, options.encoding, options.import)
+                       : session.addPlaylist(fileName, options.encoding, options.import);
     }
     if (!error && options.dedupe)
         session.DeleteDuplicates(false);
@@ -62,16 +86,24 @@ int run(const CliOptions &options)
         return 1;
     }
 
+    StandardOutput out;
     if (options.outputFile.isEmpty()) {
-        writeTsv(table,
-            [](const QByteArray &bytes) { std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout); });
-        return 0;
+        writeTsv(table, [&out](QByteArrayView bytes) { return out.write(bytes); });
+        return finishOutput(out);
     }
     const EncodingLoss loss = countEncodingLoss(table, options.exportOptions, options.outputEncoding);
     if (loss.characters > 0) {
         printError(u"выбранная кодировка не может передать символов: %1 (записей: %2); "
                    u"они записаны знаком «?»"_s.arg(loss.characters)
                        .arg(loss.rows));
+    }
+    if (const int quoted = countQuotedValues(table, options.exportOptions); quoted > 0)
+        printError(
+            u"значений атрибутов с двойными кавычками: %1; кавычки записаны апострофами"_s.arg(quoted));
+    if (options.outputFile == u"-") {
+        writePlaylistBytes(table, options.exportOptions, options.outputEncoding,
+            [&out](QByteArrayView bytes) { return out.write(bytes); });
+        return finishOutput(out);
     }
     if (const auto writeError
         = session.save(options.outputFile, options.exportOptions, options.outputEncoding)) {
@@ -85,6 +117,7 @@ int run(const CliOptions &options)
 
 int main(int argc, char *argv[])
 {
+    reserveStandardDescriptors();
     qSetMessagePattern(u"kanaleya-cli: %{if-category}%{category}: %{endif}%{message}"_s);
     QCoreApplication app(argc, argv);
     QTranslator qtTranslator;
@@ -94,12 +127,14 @@ int main(int argc, char *argv[])
 
     const CliParseResult parsed = parseCliArguments(QCoreApplication::arguments().mid(1));
     if (parsed.options.help) {
-        std::fputs(cliUsage().toUtf8().constData(), stdout);
-        return 0;
+        StandardOutput out;
+        out.write(cliUsage().toUtf8());
+        return finishOutput(out);
     }
     if (parsed.options.version) {
-        std::printf("kanaleya-cli %s\n", appVersion);
-        return 0;
+        StandardOutput out;
+        out.write("kanaleya-cli " + QByteArray(appVersion) + '\n');
+        return finishOutput(out);
     }
     if (!parsed.error.isEmpty()) {
         printError(parsed.error);

@@ -30,7 +30,7 @@ void appendEscaped(QString &line, const QString &cell)
 
 } // namespace
 
-void writeTsv(const TChannelTable &table, const std::function<void(const QByteArray &)> &sink)
+bool writeTsv(const TChannelTable &table, const std::function<bool(QByteArrayView)> &sink)
 {
     constexpr qsizetype flushSize = 1 << 20;
     QByteArray buffer;
@@ -51,11 +51,12 @@ void writeTsv(const TChannelTable &table, const std::function<void(const QByteAr
         }
         buffer += line.toUtf8() + '\n';
         if (buffer.size() > flushSize) {
-            sink(buffer);
+            if (!sink(buffer))
+                return false;
             buffer.clear();
         }
     }
-    sink(buffer);
+    return sink(buffer);
 }
 
 } // namespace kanaleya

@@ -20,6 +20,12 @@ bool isPlaylistFile(const QString &path)
 
 } // namespace
 
+QString quotedValuesQuestion(int count)
+{
+    return u"Значений атрибутов с двойными кавычками: %1. Кавычки будут заменены апострофами. Продолжить?"_s
+        .arg(count);
+}
+
 QString unsavedChangesQuestion()
 {
     return u"Имеются несохранённые изменения, сохранить?"_s;
@@ -192,6 +198,12 @@ bool ListCommands::save(bool saveAs)
                u"знаком «?». Продолжить?"_s.arg(loss.characters)
                    .arg(loss.rows),
                Prompts::Buttons::YesCancel)
+            != Prompts::Answer::Yes)
+        return false;
+    // A double quote would end an attribute's value; it is written as an apostrophe instead.
+    const int quoted = countQuotedValues(table, options);
+    if (quoted > 0
+        && m_prompts.ask(Prompts::Icon::Warning, quotedValuesQuestion(quoted), Prompts::Buttons::YesCancel)
             != Prompts::Answer::Yes)
         return false;
 

@@ -51,6 +51,9 @@ private:
     bool m_noDialog = false;
 };
 
+// The question before a save that writes double quotes in attribute values as apostrophes.
+QString quotedValuesQuestion(int count);
+
 // The question Open and New ask about a modified list, and the one closing asks.
 QString unsavedChangesQuestion();
 QString unsavedChangesOnCloseQuestion();

@@ -42,13 +42,14 @@ PlaylistSession::~PlaylistSession()
     m_table.disconnect(this);
 }
 
-void PlaylistSession::loadReferenceList(const QString &fileName)
+std::optional<FileError> PlaylistSession::loadReferenceList(const QString &fileName)
 {
     const ChannelSetsLoadResult result = m_channelSets.LoadChannelSets(fileName);
     if (result.error)
         m_prompts.warn(result.error->readMessage());
     for (const QString &line : result.badLines)
         m_prompts.warn(badChannelLineWarning(line));
+    return result.error;
 }
 
 void PlaylistSession::setModified(bool modified)

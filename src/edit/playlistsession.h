@@ -36,8 +36,9 @@ public:
     const ChannelSets &channelSets() const { return m_channelSets; }
     Prompts &prompts() { return m_prompts; }
 
-    // Reads channels.dat: one warning per malformed line, one for a file that exists but cannot be read.
-    void loadReferenceList(const QString &fileName);
+    // Reads channels.dat: one warning per malformed line, one for a file that exists but cannot be read,
+    // which is also returned.
+    std::optional<FileError> loadReferenceList(const QString &fileName);
 
     // The list has unsaved changes (data or sorting changed since it was opened or saved).
     bool isModified() const { return m_modified; }

@@ -11,7 +11,7 @@ namespace {
 
 QString shownPath(const QString &fileName)
 {
-    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    return withVisibleControls(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
 }
 
 } // namespace
@@ -24,6 +24,20 @@ QString FileError::readMessage() const
 QString FileError::writeMessage() const
 {
     return u"Не удалось записать файл «%1»:\n%2"_s.arg(shownPath(fileName), reason);
+}
+
+QString withVisibleControls(QStringView text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F))
+            shown += u"\\x"_s + QString::number(unit, 16).toUpper().rightJustified(2, u'0');
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 } // namespace kanaleya

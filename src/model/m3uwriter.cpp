@@ -2,9 +2,9 @@
 
 #include "blanks.h"
 #include "channeltable.h"
+#include "outputfile.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -39,8 +39,17 @@ public:
     }
     void put(QStringView text)
     {
+        if (text.isEmpty())
+            return; // an empty view may have no data to copy from
         std::memcpy(m_data + m_size, text.utf16(), size_t(text.size()) * sizeof(char16_t));
         m_size += text.size();
+    }
+    // A double quote would end the value and let the rest read back as attributes of its own.
+    void putAttributeValue(QStringView value)
+    {
+        const qsizetype start = m_size;
+        put(value);
+        std::replace(m_data + start, m_data + m_size, u'"', u'\'');
     }
     void put(char16_t c) { m_data[m_size++] = c; }
 
@@ -111,7 +120,7 @@ public:
             if (value.isEmpty() && !m_writeEmpty)
                 continue;
             out.put(attribute.opening);
-            out.put(value);
+            out.putAttributeValue(value);
             out.put(u'"');
         }
         out.put(u',');
@@ -123,6 +132,13 @@ public:
             appendOptionalLine(out, u"#EXTVLCOPT:", row.value(GridViewVlcOpt));
         out.put(row.value(GridViewAddr));
         out.put(lineEnd);
+    }
+
+    // How many of the row's written attribute values hold a double quote.
+    int quotedValues(const Row &row) const
+    {
+        return int(std::count_if(m_attributes.begin(), m_attributes.end(),
+            [&row](const Attribute &attribute) { return row.value(attribute.column).contains(u'"'); }));
     }
 
 private:
@@ -202,18 +218,6 @@ private:
     std::vector<qsizetype> m_rowStarts;
 };
 
-// Writing through the folder would replace a write-protected file; refuse it as writing in place does.
-std::optional<FileError> refuseProtectedFile(const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    if (!info.isFile() || info.isWritable())
-        return std::nullopt;
-    QFile file(fileName);
-    if (file.open(QIODevice::Append))
-        return std::nullopt;
-    return FileError { fileName, file.errorString() };
-}
-
 } // namespace
 
 QStringList saveDialogEncodingCaptions()
@@ -275,25 +279,38 @@ EncodingLoss countEncodingLoss(
     return loss;
 }
 
+int countQuotedValues(const TChannelTable &table, const TExportOptions &options)
+{
+    const LineBuilder lines(options);
+    int count = 0;
+    const int rowCount = table.ViewRowCount();
+    for (int row = 0; row < rowCount; ++row)
+        count += lines.quotedValues(table.record(table.ViewRecordIndex(row)));
+    return count;
+}
+
+bool writePlaylistBytes(const TChannelTable &table, const TExportOptions &options, TextEncoding encoding,
+    const std::function<bool(QByteArrayView)> &write)
+{
+    if (!write(byteOrderMark(encoding)))
+        return false;
+    // Every block ends with a whole line, so blocks encode alone, UTF-7 included.
+    BlockBuilder blocks(table, options);
+    while (blocks.next()) {
+        if (!write(encodeText(blocks.text(), encoding)))
+            return false;
+    }
+    return true;
+}
+
 std::optional<FileError> WritePlaylist(
     const QString &fileName, const TChannelTable &table, const TExportOptions &options, TextEncoding encoding)
 {
-    if (auto refused = refuseProtectedFile(fileName))
-        return refused;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileError { fileName, file.errorString() };
-    const QByteArrayView mark = byteOrderMark(encoding);
-    bool written = file.write(mark.data(), mark.size()) == mark.size();
-    // Every block ends with a whole line, so blocks encode alone, UTF-7 included.
-    BlockBuilder blocks(table, options);
-    while (written && blocks.next()) {
-        const QByteArray bytes = encodeText(blocks.text(), encoding);
-        written = file.write(bytes) == bytes.size();
-    }
-    if (!written || !file.commit())
-        return FileError { fileName, file.errorString() };
-    return std::nullopt;
+    OutputFile file(fileName);
+    if (auto error = file.open())
+        return error;
+    writePlaylistBytes(table, options, encoding, [&file](QByteArrayView bytes) { return file.write(bytes); });
+    return file.commit();
 }
 
 } // namespace kanaleya

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kanaleya {
@@ -36,9 +37,16 @@ struct EncodingLoss
 EncodingLoss countEncodingLoss(
     const TChannelTable &table, const TExportOptions &options, TextEncoding encoding);
 
-// Writes the bytes BuildPlaylist gives, building and encoding blocks of rows as it goes. The target is
-// replaced only when the new content is complete; after a failure it is as it was. A file the user may
-// not write is refused, although replacing it through its folder would work.
+// How many attribute values a save writes with their double quotes turned into apostrophes. A double
+// quote would end the value, and what follows it would read back as attributes of its own.
+int countQuotedValues(const TChannelTable &table, const TExportOptions &options);
+
+// Gives the bytes BuildPlaylist gives to write() in pieces, building and encoding blocks of rows as it
+// goes; stops and returns false as soon as write() does.
+bool writePlaylistBytes(const TChannelTable &table, const TExportOptions &options, TextEncoding encoding,
+    const std::function<bool(QByteArrayView)> &write);
+
+// Writes the bytes BuildPlaylist gives through an OutputFile: after a failure the target is as it was.
 std::optional<FileError> WritePlaylist(const QString &fileName, const TChannelTable &table,
     const TExportOptions &options, TextEncoding encoding);
 

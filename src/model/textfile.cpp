@@ -1,6 +1,7 @@
 #include "textfile.h"
 
-#include <QFile>
+#include "inputfile.h"
+
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -63,7 +64,8 @@ bool DecodedText::decode(const QByteArray &bytes, TextEncoding encoding)
     if (m_isUtf8) {
         if (!content.isValidUtf8())
             return false;
-        const void *nul = std::memchr(content.data(), 0, size_t(content.size()));
+        const void *nul
+            = content.isEmpty() ? nullptr : std::memchr(content.data(), 0, size_t(content.size()));
         m_bytes = bytes;
         m_begin = begin;
         m_end = nul ? begin + (static_cast<const char *>(nul) - content.data()) : bytes.size();
@@ -79,13 +81,10 @@ bool DecodedText::decode(const QByteArray &bytes, TextEncoding encoding)
 std::optional<FileError> readDecodedText(
     const QString &fileName, std::optional<TextEncoding> encoding, DecodedText *text)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileError { fileName, file.errorString() };
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return FileError { fileName, file.errorString() };
-    file.close();
+    InputFile input = readInputFile(fileName, maxInputFileBytes, true);
+    if (input.error)
+        return input.error;
+    const QByteArray bytes = std::move(input.bytes);
     if (const QString problem = codecProblem(); !problem.isEmpty())
         return FileError { fileName, problem };
 

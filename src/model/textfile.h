@@ -52,6 +52,8 @@ std::optional<FileError> LoadTextFile(
 // The first occurrence of c in [begin, end), or end.
 template<typename Ch> inline const Ch *findUnit(const Ch *begin, const Ch *end, char c)
 {
+    if (begin == end)
+        return end; // an empty range may have no data to search
     if constexpr (sizeof(Ch) == 1) {
         const void *hit = std::memchr(begin, c, size_t(end - begin));
         return hit ? static_cast<const Ch *>(hit) : end;

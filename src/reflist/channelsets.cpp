@@ -115,7 +115,7 @@ PChannelRec ChannelSets::FindChannel(const QString &name) const
 
 QString badChannelLineWarning(const QString &line)
 {
-    return u"Строка настроек каналов:\r\n"_s + line + u"\r\n"_s
+    return u"Строка настроек каналов:\r\n"_s + withVisibleControls(line) + u"\r\n"_s
         + u"имеет некорректный формат и будет пропущена..."_s;
 }
 
