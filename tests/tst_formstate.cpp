@@ -180,6 +180,8 @@ private Q_SLOTS:
             << u"foreign.cfg"_s << main << u"foreign-saved.cfg"_s;
         QTest::newRow("root of another name")
             << u"other-root.cfg"_s << importDialog(false, false) << u"other-root-saved.cfg"_s;
+        QTest::newRow("text beside a window's controls kept")
+            << u"mixed-dialog.cfg"_s << importDialog(false, false) << u"mixed-dialog-saved.cfg"_s;
     }
 
     void savedBytes()
@@ -244,6 +246,11 @@ private Q_SLOTS:
         QTest::newRow("cut short") << QByteArray("<?xml version=\"1.0\"?>\r\n<Settings><TfrmMain");
         QTest::newRow("not XML") << QByteArray("left=10\r\ntop=20\r\n");
         QTest::newRow("two roots") << QByteArray("<Settings/><Settings/>");
+        QTest::newRow("300,000 unclosed elements") << QByteArray(300000 * 3, 'x').replace("xxx", "<a>");
+        QTest::newRow("nested too deep") << "<Settings>" + QByteArray(100 * 3, 'x').replace("xxx", "<a>")
+                + QByteArray(100 * 4, 'x').replace("xxxx", "</a>") + "</Settings>";
+        QTest::newRow("larger than a settings file may be")
+            << "<Settings>" + QByteArray(1 << 20, ' ') + "</Settings>";
     }
 
     void brokenFileSetAside()
@@ -262,21 +269,27 @@ private Q_SLOTS:
     void fileWithoutRoot_data()
     {
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("kept"); // lines kept before the new root
 
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("blank lines") << QByteArray(" \r\n\r\n");
-        QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
-        QTest::newRow("comment only") << QByteArray("<!-- nothing yet -->");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("blank lines") << QByteArray(" \r\n\r\n") << QByteArray();
+        QTest::newRow("declaration only")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") << QByteArray();
+        QTest::newRow("comment only")
+            << QByteArray("<!-- nothing yet -->") << QByteArray("<!-- nothing yet -->\r\n");
     }
 
     void fileWithoutRoot()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QByteArray, kept);
 
         QVERIFY(writeAll(m_fileName, content));
         QVERIFY(!RestoreFormState(m_fileName, u"TfrmMain"_s));
         QCOMPARE(failure(SaveFormState(m_fileName, mainWindow(TChannelTable()))), QString());
-        QCOMPARE(TestFiles::read(m_fileName), TestFiles::read(fixture(u"first-run.cfg"_s)));
+        QByteArray expected = TestFiles::read(fixture(u"first-run.cfg"_s));
+        expected.insert(expected.indexOf("<Settings>"), kept);
+        QCOMPARE(TestFiles::read(m_fileName), expected);
         QVERIFY(!QFile::exists(m_fileName + u".bad"_s));
     }
 
@@ -347,6 +360,10 @@ private Q_SLOTS:
             << QByteArray("<W left=\"1.5\" top=\"\" width=\" 640\" height=\"0x10\"/>") << QRect(1, 2, 3, 4);
         QTest::newRow("beyond int") << QByteArray("<W left=\"99999999999\" top=\"+9\"/>")
                                     << QRect(1, 9, 3, 4);
+        const int limit = storedCoordinateLimit;
+        QTest::newRow("extremes within the limit")
+            << QByteArray("<W left=\"2147483647\" top=\"-2147483648\" width=\"2147483647\" height=\"-5\"/>")
+            << QRect(limit, -limit, limit, 0);
     }
 
     void storedGeometry()
@@ -453,6 +470,9 @@ private Q_SLOTS:
                           "sortindex=\"0\"/>")
             << true << defaultOrder() << ColumnWidths()
             << SortedColumns { { GridViewName, int(SortOrder::Ascending) } };
+        QTest::newRow("width within the limit")
+            << QByteArray("<Column name=\"GridViewName\" width=\"2147483647\"/>") << true << defaultOrder()
+            << ColumnWidths { { GridViewName, storedCoordinateLimit } } << SortedColumns();
         QTest::newRow("unknown sort order abandons the rest")
             << QByteArray("<Column name=\"GridViewName\" width=\"50\" sortorder=\"3\"/>"
                           "<Column name=\"GridViewAddr\" sortorder=\"1\"/>")

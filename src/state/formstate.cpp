@@ -1,13 +1,13 @@
 #include "formstate.h"
 
 #include "appinfo.h"
-#include "xmldocument.h"
+#include "model/inputfile.h"
+#include "model/outputfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -17,22 +17,27 @@ namespace kanaleya {
 
 namespace {
 
+// The program's own file holds a few kilobytes.
+constexpr qint64 maxSettingsFileBytes = 1 << 20;
+
 struct SettingsFile
 {
     XmlDocument document;
-    bool broken = false; // present but not well-formed XML
+    bool broken = false; // present but not well-formed XML, beyond the reader's limits or not a file
     std::optional<FileError> error;
 };
 
 // Every call reads the file afresh, so that elements other windows saved earlier in the run are kept.
 SettingsFile readSettings(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    if (!QFileInfo::exists(fileName))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return { {}, false, FileError { fileName, file.errorString() } };
-    std::optional<XmlDocument> document = XmlDocument::parse(file.readAll());
+    InputFile input = readInputFile(fileName, maxSettingsFileBytes, false);
+    if (input.refused)
+        return { {}, true, {} };
+    if (input.error)
+        return { {}, false, std::move(input.error) };
+    std::optional<XmlDocument> document = XmlDocument::parse(input.bytes);
     if (!document)
         return { {}, true, {} };
     return { std::move(*document), false, {} };
@@ -54,41 +59,43 @@ std::optional<FileError> writeSettings(const QString &fileName, const QByteArray
 {
     // The per-user folder of an installed program may not exist yet; a failure shows when opening.
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileError { fileName, file.errorString() };
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return FileError { fileName, file.errorString() };
-    return std::nullopt;
+    OutputFile file(fileName);
+    if (auto error = file.open())
+        return error;
+    file.write(bytes);
+    return file.commit();
 }
 
-void writeState(XmlElement &window, const WindowFormState &state)
+void writeState(XmlDocument &document, XmlDocument::NodeId window, const WindowFormState &state)
 {
     if (state.resizable && state.normalState) {
-        window.setAttribute(u"left"_s, QString::number(state.geometry.left()));
-        window.setAttribute(u"top"_s, QString::number(state.geometry.top()));
-        window.setAttribute(u"width"_s, QString::number(state.geometry.width()));
-        window.setAttribute(u"height"_s, QString::number(state.geometry.height()));
+        document.setAttribute(window, u"left"_s, QString::number(state.geometry.left()));
+        document.setAttribute(window, u"top"_s, QString::number(state.geometry.top()));
+        document.setAttribute(window, u"width"_s, QString::number(state.geometry.width()));
+        document.setAttribute(window, u"height"_s, QString::number(state.geometry.height()));
     }
     for (const GridLayoutState &grid : state.grids) {
         if (!isXmlName(grid.viewName))
             continue;
-        XmlElement &view = window.findOrAppendChild(grid.viewName);
-        view.clear();
+        const XmlDocument::NodeId view = document.findOrAppendChild(window, grid.viewName);
+        document.clear(view);
         for (const GridLayoutState::Column &column : grid.columns) {
-            XmlElement &element = view.appendChild(u"Column"_s);
-            element.setAttribute(u"name"_s, column.name);
-            element.setAttribute(u"index"_s, QString::number(column.index));
-            element.setAttribute(u"width"_s, QString::number(column.width));
+            const XmlDocument::NodeId element = document.appendChild(view, u"Column"_s);
+            document.setAttribute(element, u"name"_s, column.name);
+            document.setAttribute(element, u"index"_s, QString::number(column.index));
+            document.setAttribute(element, u"width"_s, QString::number(column.width));
         }
     }
     for (const auto &[name, checked] : state.checkBoxes) {
-        if (isXmlName(name))
-            window.findOrAppendChild(name).setAttribute(u"state"_s, checked ? u"True"_s : u"False"_s);
+        if (isXmlName(name)) {
+            document.setAttribute(
+                document.findOrAppendChild(window, name), u"state"_s, checked ? u"True"_s : u"False"_s);
+        }
     }
     for (const auto &[name, index] : state.comboBoxes) {
         if (isXmlName(name))
-            window.findOrAppendChild(name).setAttribute(u"state"_s, QString::number(index));
+            document.setAttribute(
+                document.findOrAppendChild(window, name), u"state"_s, QString::number(index));
     }
 }
 
@@ -100,10 +107,14 @@ bool isDecimal(QStringView text)
         && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-std::optional<int> integerAttribute(const XmlElement &element, QStringView name)
+std::optional<int> coordinateAttribute(
+    const XmlDocument &document, XmlDocument::NodeId element, QStringView name, int lowest)
 {
-    const std::optional<QString> text = element.attribute(name);
-    return text ? integerFromState(*text) : std::nullopt;
+    const std::optional<QString> text = document.attribute(element, name);
+    const std::optional<int> value = text ? integerFromState(*text) : std::nullopt;
+    if (!value)
+        return std::nullopt;
+    return std::clamp(*value, lowest, storedCoordinateLimit);
 }
 
 } // namespace
@@ -115,11 +126,13 @@ std::optional<FileError> SaveFormState(const QString &fileName, const WindowForm
     SettingsFile file = readSettings(fileName);
     if (file.error)
         return file.error;
-    XmlElement &root = file.document.hasRoot() ? *file.document.root() : file.document.setRoot(u"Settings"_s);
-    XmlElement &window = root.findOrAppendChild(state.className);
-    const QString before = window.toText();
-    writeState(window, state);
-    if (window.toText() == before)
+    XmlDocument &document = file.document;
+    const XmlDocument::NodeId root
+        = document.root() != XmlDocument::none ? document.root() : document.setRoot(u"Settings"_s);
+    const XmlDocument::NodeId window = document.findOrAppendChild(root, state.className);
+    const QString before = document.toText(window);
+    writeState(document, window, state);
+    if (document.toText(window) == before)
         return std::nullopt;
     if (file.broken) {
         if (auto error = keepBrokenFile(fileName))
@@ -136,21 +149,24 @@ QRect StoredGeometry::over(const QRect &current) const
 
 StoredGeometry StoredFormState::geometry() const
 {
-    return { integerAttribute(m_window, u"left"), integerAttribute(m_window, u"top"),
-        integerAttribute(m_window, u"width"), integerAttribute(m_window, u"height") };
+    const int limit = storedCoordinateLimit;
+    return { coordinateAttribute(m_document, m_window, u"left", -limit),
+        coordinateAttribute(m_document, m_window, u"top", -limit),
+        coordinateAttribute(m_document, m_window, u"width", 0),
+        coordinateAttribute(m_document, m_window, u"height", 0) };
 }
 
 std::optional<StoredGrid> StoredFormState::grid(QStringView viewName) const
 {
-    const XmlElement *view = m_window.findChild(viewName);
-    if (!view)
+    const XmlDocument::NodeId view = m_document.findChild(m_window, viewName);
+    if (view == XmlDocument::none)
         return std::nullopt;
     StoredGrid grid;
-    for (const XmlElement &element : view->children()) {
-        if (element.name() == u"Column") {
-            grid.append({ element.attribute(u"name").value_or(QString()), element.attribute(u"index"),
-                element.attribute(u"width"), element.attribute(u"sortorder"),
-                element.attribute(u"sortindex") });
+    for (const XmlDocument::NodeId element : m_document.childElements(view)) {
+        if (m_document.name(element) == u"Column") {
+            const auto attribute = [&](QStringView name) { return m_document.attribute(element, name); };
+            grid.append({ attribute(u"name").value_or(QString()), attribute(u"index"), attribute(u"width"),
+                attribute(u"sortorder"), attribute(u"sortindex") });
         }
     }
     return grid;
@@ -158,20 +174,21 @@ std::optional<StoredGrid> StoredFormState::grid(QStringView viewName) const
 
 std::optional<QString> StoredFormState::controlState(QStringView controlName) const
 {
-    const XmlElement *control = m_window.findChild(controlName);
-    if (!control)
+    const XmlDocument::NodeId control = m_document.findChild(m_window, controlName);
+    if (control == XmlDocument::none)
         return std::nullopt;
-    return control->attribute(u"state").value_or(QString());
+    return m_document.attribute(control, u"state").value_or(QString());
 }
 
 std::optional<StoredFormState> RestoreFormState(const QString &fileName, const QString &className)
 {
-    const SettingsFile file = readSettings(fileName);
-    const XmlElement *root = file.document.root();
-    const XmlElement *window = root ? root->findChild(className) : nullptr;
-    if (!window)
+    SettingsFile file = readSettings(fileName);
+    const XmlDocument::NodeId root = file.document.root();
+    const XmlDocument::NodeId window
+        = root != XmlDocument::none ? file.document.findChild(root, className) : XmlDocument::none;
+    if (window == XmlDocument::none)
         return std::nullopt;
-    return StoredFormState(*window);
+    return StoredFormState(std::move(file.document), window);
 }
 
 std::optional<int> integerFromState(QStringView text)

@@ -2,7 +2,7 @@
 
 #include "gridlayoutstate.h"
 #include "model/fileerror.h"
-#include "xmlelement.h"
+#include "xmldocument.h"
 
 #include <QList>
 #include <QRect>
@@ -32,7 +32,10 @@ struct WindowFormState
 // kept as "<fileName>.bad", replacing an older one, before the fresh file is written.
 std::optional<FileError> SaveFormState(const QString &fileName, const WindowFormState &state);
 
-// Geometry as stored: each value std::nullopt when missing or not an integer.
+// Geometry as stored: each value std::nullopt when missing or not an integer, and brought within
+// ±storedCoordinateLimit (sizes within 0 and the limit), so that no sum of them overflows.
+inline constexpr int storedCoordinateLimit = 16777215;
+
 struct StoredGeometry
 {
     std::optional<int> left;
@@ -48,8 +51,9 @@ struct StoredGeometry
 class StoredFormState
 {
 public:
-    explicit StoredFormState(XmlElement window)
-        : m_window(std::move(window))
+    StoredFormState(XmlDocument document, XmlDocument::NodeId window)
+        : m_document(std::move(document))
+        , m_window(window)
     { }
 
     StoredGeometry geometry() const;
@@ -60,7 +64,8 @@ public:
     std::optional<QString> controlState(QStringView controlName) const;
 
 private:
-    XmlElement m_window;
+    XmlDocument m_document;
+    XmlDocument::NodeId m_window;
 };
 
 // std::nullopt when there is no file, the file is not well-formed XML or cannot be read, or it holds no

@@ -37,8 +37,9 @@ bool applyColumns(const StoredGrid &grid, TChannelTable &table)
             table.moveColumn(column, *value);
         if (!readInteger(stored.width, 0, highest, &value))
             return false;
+        // Like a window's size, within what widgets can add up without overflowing.
         if (value)
-            table.setColumnWidth(column, *value);
+            table.setColumnWidth(column, std::min(*value, storedCoordinateLimit));
         if (!stored.sortOrder)
             continue;
         if (!readInteger(stored.sortOrder, 0, 2, &value))

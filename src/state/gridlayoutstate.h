@@ -41,7 +41,8 @@ GridLayoutState gridLayoutOf(const QString &viewName, const TChannelTable &table
 // (only with a sort order) its sort rank. A column without a name, naming no column or naming the identity
 // column is skipped; a missing attribute keeps that property. A value that is not an integer, a negative
 // width or a sort order other than 0, 1, 2 abandons the rest and returns false; what was applied stays.
-// An index or sort rank beyond the ends goes to the nearest end.
+// An index or sort rank beyond the ends goes to the nearest end; a width above storedCoordinateLimit
+// becomes that limit.
 bool RestoreGridLayout(const StoredGrid &grid, TChannelTable &table);
 
 } // namespace kanaleya
