@@ -36,7 +36,10 @@ public:
     {
         return text;
     }
-    std::optional<FileChoice> chooseFileToOpen(int) override { return FileChoice { m_file, 0 }; }
+    std::optional<FileChoice> chooseFileToOpen(const QString &, int) override
+    {
+        return FileChoice { m_file, 0 };
+    }
     SaveChoice chooseFileToSave(const QString &, int encoding) override { return { std::nullopt, encoding }; }
     std::optional<TImportOptions> chooseImportOptions() override { return TImportOptions(); }
     TExportOptions chooseExportOptions(bool) override { return TExportOptions(); }

@@ -85,6 +85,8 @@ private Q_SLOTS:
         shell.prompts.expectOpenFile(std::nullopt);
         shell.commands.openList(false);
         QCOMPARE(shell.prompts.openDialogEncodings(), (QList<int> { 0, 0, 0, 3 }));
+        // Each open dialog starts in the folder of the list's file.
+        QCOMPARE(shell.prompts.openDialogCurrentFiles(), (QStringList { QString(), m_ab, m_ab, m_ab }));
         QVERIFY2(shell.prompts.isSatisfied(), qPrintable(shell.prompts.problems()));
     }
 
@@ -398,8 +400,8 @@ private Q_SLOTS:
         shell.prompts.expectSaveFile({ target, 2 });
         shell.prompts.expectExportOptions(true);
         shell.prompts.expect(
-            u"Выбранная кодировка не может передать символов: 6 (записей: 1). Они будут заменены "
-            u"знаком «?». Продолжить?"_s,
+            u"Выбранная кодировка не может передать\r\nсимволов:\u00A06 (записей:\u00A01).\r\nОни будут "
+            u"заменены знаком «?».\r\nПродолжить?"_s,
             answer);
         if (answer == Answer::Yes)
             shell.prompts.expect(u"Выгружено записей: 2"_s);

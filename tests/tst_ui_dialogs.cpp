@@ -588,7 +588,9 @@ void TestUiDialogs::about()
     const QStringList shown = memo->toPlainText().split(u'\n');
     QCOMPARE(shown.mid(0, 23), lines);
     QCOMPARE(shown.size(), 24);
-    QVERIFY(shown.last().contains(u"https://example.org/kanaleya"_s));
+    // Where to report problems, in words that stay true: no web address that may not exist.
+    QVERIFY(shown.last().contains(u"README"_s));
+    QVERIFY(!shown.last().contains(u"://"_s));
 
     // The lines are broken by hand: none of them may wrap again.
     const int textWidth

@@ -4,9 +4,12 @@
 #include "support/mainwindowfixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QHelpEvent>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -337,6 +340,22 @@ private Q_SLOTS:
         QVERIFY(list);
         QTRY_VERIFY(list->isVisible());
         QCOMPARE(list->count(), ColumnCount - 1);
+        // A titled tool window beside the button, just the size of its list.
+        QWidget *chooser = list->window();
+        QCOMPARE(chooser->windowTitle(), u"Колонки"_s);
+        QCOMPARE(chooser->windowType(), Qt::Tool);
+        QCOMPARE(chooser->pos(), button->mapToGlobal(button->rect().bottomRight() + QPoint(1, 1)));
+        QCOMPARE(chooser->size(), list->size());
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        QVERIFY(list->visualItemRect(list->item(list->count() - 1)).bottom() < list->viewport()->height());
+        for (int row = 0; row < list->count(); ++row) {
+            const QString caption = list->item(row)->text();
+            QVERIFY2(list->visualItemRect(list->item(row)).right() < list->viewport()->width()
+                    && list->visualItemRect(list->item(row)).left()
+                            + list->fontMetrics().horizontalAdvance(caption)
+                        < list->viewport()->width(),
+                qPrintable(caption));
+        }
         const QList<QListWidgetItem *> logo = list->findItems(u"Лого"_s, Qt::MatchExactly);
         QCOMPARE(logo.size(), 1);
         logo.first()->setCheckState(Qt::Unchecked);
@@ -352,6 +371,38 @@ private Q_SLOTS:
         QCOMPARE(grid.horizontalHeader()->visualIndex(GridViewLogo), 1);
         QCOMPARE(fixture->undoIndex(), 3);
         QCOMPARE(fixture->main().session().history().undoStates().at(3).kind, ukView);
+
+        // While open it follows the table: an undo shows in it.
+        fixture->action(u"btnUndo"_s)->trigger();
+        QCOMPARE(list->item(0)->text(), u"Группа"_s);
+        QCOMPARE(list->item(3)->text(), u"Лого"_s);
+        QCOMPARE(list->count(), ColumnCount - 1);
+    }
+
+    void headerTooltips_data()
+    {
+        QTest::addColumn<ColumnId>("column");
+        QTest::addColumn<bool>("clipped");
+        QTest::newRow("Адрес: fits") << GridViewAddr << false;
+        QTest::newRow("aspect-ratio: clipped") << GridViewAspect << true;
+        QTest::newRow("tv-number: clipped") << GridViewTvNum << true;
+    }
+
+    // A caption cut off by its column's width shows its whole text as a tooltip; one that fits shows none.
+    void headerTooltips()
+    {
+        QFETCH(ColumnId, column);
+        QFETCH(bool, clipped);
+        auto fixture = openedWindow(m_files);
+        QHeaderView *header = fixture->grid().horizontalHeader();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint at = sectionPoint(header, column, header->sectionSize(column) / 2);
+        QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(header->viewport(), &help);
+        QCOMPARE(QToolTip::isVisible(), clipped);
+        if (clipped)
+            QCOMPARE(QToolTip::text(), columnCaption(column));
+        QToolTip::hideText();
     }
 
     // Dragging a header moves its column, one view step, and sorts nothing.

@@ -147,6 +147,20 @@ private Q_SLOTS:
             QVERIFY2(!fixture.enabled(off), qPrintable(off));
     }
 
+    // The command line waits until the window is on the screen: its import dialogs are centred over it.
+    void commandLineWaitsForTheWindow()
+    {
+        MainWindowFixture fixture;
+        fixture.main().processCommandLineWhenPlaced({ m_files.first });
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.table().RecordCount(), 0);
+        fixture.prompts.expectImportOptions(MainWindowFixture::plainImport());
+        QVERIFY(fixture.showAndActivate());
+        QTRY_COMPARE(fixture.table().RecordCount(), 3);
+        QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+        QCOMPARE(fixture.undoIndex(), 2);
+    }
+
     // A cell edited in its editor is one undo step; the tool buttons take it back and bring it again.
     void editUndoRedo()
     {

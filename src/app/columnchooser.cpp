@@ -3,32 +3,49 @@
 #include "model/channeltable.h"
 
 #include <QAbstractItemModel>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace kanaleya {
 
 ColumnChooser::ColumnChooser(TChannelTable &table, QWidget *parent)
-    : QFrame(parent, Qt::Popup)
+    : QWidget(parent, Qt::Tool)
     , m_table(table)
     , m_list(new QListWidget(this))
 {
-    setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    setWindowTitle(u"Колонки"_s);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     m_list->setDragDropMode(QAbstractItemView::InternalMove);
     m_list->setDefaultDropAction(Qt::MoveAction);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
-        if (!m_filling)
-            m_table.setColumnVisible(
-                ColumnId(item->data(Qt::UserRole).toInt()), item->checkState() == Qt::Checked);
+        if (m_filling)
+            return;
+        m_changing = true;
+        m_table.setColumnVisible(
+            ColumnId(item->data(Qt::UserRole).toInt()), item->checkState() == Qt::Checked);
+        m_changing = false;
     });
     connect(m_list->model(), &QAbstractItemModel::rowsMoved, this, [this] {
         if (!m_filling)
             applyOrder();
     });
+    for (auto signal : { &TChannelTable::columnMoved, &TChannelTable::columnVisibilityChanged }) {
+        connect(&m_table, signal, this, [this] {
+            if (isVisible() && !m_changing)
+                fill();
+        });
+    }
 }
 
 void ColumnChooser::fill()
@@ -52,21 +69,49 @@ void ColumnChooser::fill()
 void ColumnChooser::applyOrder()
 {
     const int identityIndex = m_table.column(GridViewID).index;
-    const TChannelTable::Batch batch(&m_table);
-    for (int row = 0; row < m_list->count(); ++row) {
-        const auto column = ColumnId(m_list->item(row)->data(Qt::UserRole).toInt());
-        m_table.moveColumn(column, row >= identityIndex ? row + 1 : row);
+    m_changing = true;
+    {
+        const TChannelTable::Batch batch(&m_table);
+        for (int row = 0; row < m_list->count(); ++row) {
+            const auto column = ColumnId(m_list->item(row)->data(Qt::UserRole).toInt());
+            m_table.moveColumn(column, row >= identityIndex ? row + 1 : row);
+        }
     }
+    m_changing = false;
 }
 
-void ColumnChooser::popupAt(const QPoint &globalPosition)
+void ColumnChooser::showAt(const QPoint &globalPosition)
 {
     fill();
-    const int rows = m_list->count();
-    m_list->setFixedSize(m_list->sizeHintForColumn(0) + 40, rows * m_list->sizeHintForRow(0) + 6);
-    adjustSize();
-    move(globalPosition);
+    // Every entry in view, without scroll bars or a margin around them; wide enough besides for the title
+    // and the title bar's buttons.
+    const int frame = 2 * m_list->frameWidth();
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleBar = QFontMetrics(titleFont).horizontalAdvance(windowTitle())
+        + 6 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    m_list->setFixedSize(std::max(m_list->sizeHintForColumn(0) + frame + 8, titleBar),
+        m_list->count() * m_list->sizeHintForRow(0) + frame);
+    layout()->activate();
+    QPoint place = globalPosition;
+    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr) {
+        const QRect room = screen->availableGeometry();
+        place.setX(std::min(place.x(), room.right() - width()));
+        place.setY(std::min(place.y(), room.bottom() - height()));
+    }
+    move(place);
     show();
+    raise();
+    activateWindow();
+}
+
+void ColumnChooser::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace kanaleya

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include <QWidget>
 
 class QListWidget;
 
@@ -8,16 +8,21 @@ namespace kanaleya {
 
 class TChannelTable;
 
-// A pop-up list of the columns in their current order: a check mark shows or hides a column, dragging
-// an entry moves the column. The identity column is not offered.
-class ColumnChooser : public QFrame
+// A small tool window, "Колонки", listing the columns in their current order: a check mark shows or hides
+// a column, dragging an entry moves the column. The identity column is not offered. While it is open it
+// follows the table, so that an undo of a column change shows in it too.
+class ColumnChooser : public QWidget
 {
     Q_OBJECT
 
 public:
     ColumnChooser(TChannelTable &table, QWidget *parent = nullptr);
 
-    void popupAt(const QPoint &globalPosition);
+    // Shows the window with its top-left corner at the given point of the screen, sized to its list.
+    void showAt(const QPoint &globalPosition);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fill();
@@ -26,6 +31,7 @@ private:
     TChannelTable &m_table;
     QListWidget *m_list;
     bool m_filling = false;
+    bool m_changing = false; // the table changes because of this window
 };
 
 } // namespace kanaleya

@@ -1,7 +1,9 @@
 #include "gridheader.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 
 namespace kanaleya {
 
@@ -24,13 +26,34 @@ GridHeader::GridHeader(QWidget *parent)
     });
 }
 
+QString GridHeader::shownCaption(const QString &caption, int logicalIndex) const
+{
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    return fontMetrics().elidedText(caption, Qt::ElideRight, sectionSize(logicalIndex) - 2 * margin);
+}
+
 // A caption that does not fit ends in an ellipsis instead of being cut at both ends.
 void GridHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const
 {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
-    option->text
-        = fontMetrics().elidedText(option->text, Qt::ElideRight, sectionSize(logicalIndex) - 2 * margin);
+    option->text = shownCaption(option->text, logicalIndex);
+}
+
+// A caption cut off shows its whole text, like a cell.
+bool GridHeader::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QHeaderView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int section = logicalIndexAt(help->pos());
+    const QString caption = section >= 0 ? model()->headerData(section, orientation()).toString() : QString();
+    if (section >= 0 && shownCaption(caption, section) != caption) {
+        const QRect area(sectionViewportPosition(section), 0, sectionSize(section), viewport()->height());
+        QToolTip::showText(help->globalPos(), caption, viewport(), area);
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
 }
 
 void GridHeader::mousePressEvent(QMouseEvent *event)

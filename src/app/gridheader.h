@@ -8,7 +8,8 @@ namespace kanaleya {
 
 // The column headers: a click sorts by that column alone, Shift+click adds the column to the sort (or
 // turns its direction), Ctrl+click takes it out. Only real clicks count: dragging a header to move a
-// column or its edge to resize it sorts nothing.
+// column or its edge to resize it sorts nothing. A caption cut off by its column's width ends in an
+// ellipsis and shows its whole text as a tooltip.
 class GridHeader : public QHeaderView
 {
     Q_OBJECT
@@ -28,8 +29,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
+    // The caption as the section has room for it, ending in an ellipsis when cut.
+    QString shownCaption(const QString &caption, int logicalIndex) const;
+
     Qt::KeyboardModifiers m_pressModifiers;
     bool m_pressed = false;
 };

@@ -87,8 +87,10 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
     m_chooserButton->setIcon(QIcon(u":/icons/columns.svg"_s));
     m_chooserButton->setAutoRaise(true);
     m_chooserButton->setToolTip(columnChooserHint());
-    connect(m_chooserButton, &QToolButton::clicked, this,
-        [this] { m_chooser->popupAt(m_chooserButton->mapToGlobal(m_chooserButton->rect().bottomLeft())); });
+    // The chooser opens beside its button, under the header.
+    connect(m_chooserButton, &QToolButton::clicked, this, [this] {
+        m_chooser->showAt(m_chooserButton->mapToGlobal(m_chooserButton->rect().bottomRight() + QPoint(1, 1)));
+    });
 
     TChannelTable &t = table();
     connect(m_header, &GridHeader::sortClicked, this,

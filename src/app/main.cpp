@@ -1,17 +1,13 @@
 #include "appinfo.h"
 #include "commandline.h"
-#include "gridtexts.h"
 #include "iconresources.h"
 #include "qtprompts.h"
 #include "reflist/channelsets.h"
+#include "russianinterface.h"
 #include "state/formstate.h"
 #include "tfrmmain.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -30,24 +26,17 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"kanaleya"_s);
-    QApplication::setApplicationDisplayName(u"Каналея"_s);
+    // No application display name: on X11 Qt appends it to every window caption (" — Каналея"), and the
+    // captions are the program's own texts. The desktop entry names the program for the task bar.
     QApplication::setDesktopFileName(QString::fromLatin1(appId));
     QApplication::setWindowIcon(applicationIcon());
-
-    // Qt's own dialogs in Russian, then the grid's texts, asked first.
-    QTranslator qtTranslation;
-    if (qtTranslation.load(QLocale(QLocale::Russian), u"qtbase"_s, u"_"_s,
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslation);
-    GridTexts gridTexts;
-    QApplication::installTranslator(&gridTexts);
+    const RussianInterface russian;
 
     const QString settingsFile = SettingsFileName();
     QtPrompts prompts(settingsFile);
     TfrmMain window(prompts, settingsFile, channelSetsFileName(QCoreApplication::applicationDirPath()));
     prompts.setOwner(&window);
+    window.processCommandLineWhenPlaced(QApplication::arguments().mid(1));
     window.show();
-    const QStringList arguments = QApplication::arguments().mid(1);
-    QTimer::singleShot(0, &window, [&window, arguments] { window.processCommandLine(arguments); });
     return app.exec();
 }

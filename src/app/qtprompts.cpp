@@ -80,13 +80,16 @@ std::optional<QString> QtPrompts::input(const QString &caption, const QString &p
     return accepted ? std::optional<QString>(result) : std::nullopt;
 }
 
-std::optional<Prompts::FileChoice> QtPrompts::chooseFileToOpen(int encoding)
+std::optional<Prompts::FileChoice> QtPrompts::chooseFileToOpen(const QString &currentFile, int encoding)
 {
     EncodingFileDialog dialog(m_owner, u"Открыть список каналов"_s, openDialogEncodingCaptions(), encoding);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({ u"M3U playlist (*.m3u)"_s, u"Все файлы (*)"_s });
     dialog.setDefaultSuffix(u"m3u"_s);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    dialog.startFrom(m_fileDialogs, currentFile, false);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    dialog.rememberIn(m_fileDialogs);
+    if (!accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FileChoice { dialog.selectedFiles().constFirst(), dialog.encoding() };
 }
@@ -98,10 +101,11 @@ Prompts::SaveChoice QtPrompts::chooseFileToSave(const QString &fileName, int enc
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(u"M3U playlist (*.m3u)"_s);
     dialog.setDefaultSuffix(u"m3u"_s);
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
+    dialog.startFrom(m_fileDialogs, fileName, true);
     for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        dialog.rememberIn(m_fileDialogs);
+        if (!accepted || dialog.selectedFiles().isEmpty())
             return { std::nullopt, dialog.encoding() };
         const QString chosen = dialog.selectedFiles().constFirst();
         // Replacing an existing file is confirmed by the dialog itself; creating a new one is confirmed here.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edit/prompts.h"
+#include "filedialogs.h"
 
 #include <QString>
 
@@ -20,7 +21,7 @@ public:
 
     Answer ask(Icon icon, const QString &text, Buttons buttons) override;
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &text) override;
-    std::optional<FileChoice> chooseFileToOpen(int encoding) override;
+    std::optional<FileChoice> chooseFileToOpen(const QString &currentFile, int encoding) override;
     SaveChoice chooseFileToSave(const QString &fileName, int encoding) override;
     std::optional<TImportOptions> chooseImportOptions() override;
     TExportOptions chooseExportOptions(bool show) override;
@@ -28,6 +29,7 @@ public:
 private:
     QWidget *m_owner = nullptr;
     QString m_settingsFile;
+    FileDialogMemory m_fileDialogs;
 };
 
 } // namespace kanaleya

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -146,6 +147,11 @@ void TfrmMain::processCommandLine(const QStringList &arguments)
     m_commands.openCommandLine(arguments);
 }
 
+void TfrmMain::processCommandLineWhenPlaced(const QStringList &arguments)
+{
+    m_commandLine = arguments;
+}
+
 QStringList TfrmMain::statusTexts() const
 {
     return { m_totalPanel->text(), m_shownPanel->text(), m_selectedPanel->text(),
@@ -248,6 +254,12 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
             m_shortcutKey = 0;
             FormKeyUp(key->key());
         }
+    }
+    // The window is exposed once the window manager has mapped it where it placed it.
+    if (type == QEvent::Expose && watched == windowHandle() && m_commandLine && windowHandle()->isExposed()) {
+        QTimer::singleShot(0, this, [this, arguments = *std::exchange(m_commandLine, std::nullopt)] {
+            processCommandLine(arguments);
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }

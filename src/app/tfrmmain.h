@@ -5,6 +5,7 @@
 #include "state/statefulgrid.h"
 
 #include <QMainWindow>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -27,8 +28,11 @@ public:
         QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // Opens and adds the playlists named on the command line, once the window is shown.
+    // Opens and adds the playlists named on the command line.
     void processCommandLine(const QStringList &arguments);
+    // The same, once the shown window is on the screen where the window manager placed it: the import
+    // dialogs are centred over the window, which before that may still stand anywhere.
+    void processCommandLineWhenPlaced(const QStringList &arguments);
 
     PlaylistSession &session() { return m_session; }
     ListCommands &commands() { return m_commands; }
@@ -63,6 +67,7 @@ private:
     ListCommands m_commands;
     GridView *m_grid = nullptr;
     int m_shortcutKey = 0; // the key last pressed with Ctrl alone, until it is let go
+    std::optional<QStringList> m_commandLine; // waiting for the window to be placed
 
     QAction *btnNew = nullptr;
     QAction *btnOpenList = nullptr;

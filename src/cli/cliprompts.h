@@ -28,7 +28,7 @@ public:
     }
 
     // The command line names its files and options itself; nothing is chosen in dialogs.
-    std::optional<FileChoice> chooseFileToOpen(int) override { return std::nullopt; }
+    std::optional<FileChoice> chooseFileToOpen(const QString &, int) override { return std::nullopt; }
     SaveChoice chooseFileToSave(const QString &, int encoding) override { return { std::nullopt, encoding }; }
     std::optional<TImportOptions> chooseImportOptions() override { return std::nullopt; }
     TExportOptions chooseExportOptions(bool) override { return TExportOptions(); }

@@ -36,7 +36,9 @@ constexpr QStringView description = u"Каналея предназначен \n
                                     u" \n"
                                     u"\n";
 
-constexpr QStringView contact = u"Исходный код и сообщения об ошибках: https://example.org/kanaleya";
+// No web address: the program has none that is sure to last. The README says what a report needs.
+constexpr QStringView contact = u"Об ошибках сообщайте тем, от кого получили программу; что приложить к "
+                                u"сообщению, сказано в файле README.";
 
 // The width the text area needs to show every hand-broken line of the description unwrapped.
 int unwrappedWidth(const QPlainTextEdit &memo)

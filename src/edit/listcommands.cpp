@@ -61,7 +61,8 @@ void ListCommands::openList(bool add)
         return;
     QString fileName = m_commandLineFile;
     if (!m_noDialog) {
-        const std::optional<Prompts::FileChoice> choice = m_prompts.chooseFileToOpen(m_openEncoding);
+        const std::optional<Prompts::FileChoice> choice
+            = m_prompts.chooseFileToOpen(m_session.fileName(), m_openEncoding);
         if (!choice)
             return;
         m_openEncoding = choice->encoding;
@@ -194,8 +195,10 @@ bool ListCommands::save(bool saveAs)
     const EncodingLoss loss = countEncodingLoss(table, options, encoding);
     if (loss.characters > 0
         && m_prompts.ask(Prompts::Icon::Warning,
-               u"Выбранная кодировка не может передать символов: %1 (записей: %2). Они будут заменены "
-               u"знаком «?». Продолжить?"_s.arg(loss.characters)
+               // Lines broken here, and the counts bound to their words by no-break spaces, so that the
+               // box never wraps a number apart from what it counts.
+               u"Выбранная кодировка не может передать\r\nсимволов:\u00A0%1 (записей:\u00A0%2).\r\nОни будут "
+               u"заменены знаком «?».\r\nПродолжить?"_s.arg(loss.characters)
                    .arg(loss.rows),
                Prompts::Buttons::YesCancel)
             != Prompts::Answer::Yes)

@@ -42,8 +42,9 @@ public:
     virtual std::optional<QString> input(const QString &caption, const QString &prompt, const QString &text)
         = 0;
 
-    // The open dialog, its encoding list preset to the given position; std::nullopt when cancelled.
-    virtual std::optional<FileChoice> chooseFileToOpen(int encoding) = 0;
+    // The open dialog, starting in the folder of the list's current file (empty for a new list), its
+    // encoding list preset to the given position; std::nullopt when cancelled.
+    virtual std::optional<FileChoice> chooseFileToOpen(const QString &currentFile, int encoding) = 0;
 
     // The save dialog, starting with the current file name and the given encoding position.
     virtual SaveChoice chooseFileToSave(const QString &fileName, int encoding) = 0;

@@ -72,9 +72,10 @@ public:
         return answered ? std::optional<QString>(typed) : std::nullopt;
     }
 
-    std::optional<FileChoice> chooseFileToOpen(int encoding) override
+    std::optional<FileChoice> chooseFileToOpen(const QString &currentFile, int encoding) override
     {
         m_openEncodings.append(encoding);
+        m_openCurrentFiles.append(currentFile);
         const auto *expected = next<OpenFile>();
         if (!expected) {
             unexpected(QStringLiteral("open dialog"));
@@ -125,6 +126,8 @@ public:
     const QList<Question> &questions() const { return m_questions; }
     // The encoding positions the open dialog was preset to, one per showing.
     const QList<int> &openDialogEncodings() const { return m_openEncodings; }
+    // The list's current file each open dialog was given, to start in its folder.
+    const QStringList &openDialogCurrentFiles() const { return m_openCurrentFiles; }
     // The file name and encoding position each save dialog started with.
     const QList<std::pair<QString, int>> &saveDialogs() const { return m_saveDialogs; }
 
@@ -180,6 +183,7 @@ private:
     std::deque<Expected> m_expected;
     QList<Question> m_questions;
     QList<int> m_openEncodings;
+    QStringList m_openCurrentFiles;
     QList<std::pair<QString, int>> m_saveDialogs;
     QStringList m_unexpected;
 };
