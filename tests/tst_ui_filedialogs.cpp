@@ -1,6 +1,7 @@
 #include "app/filedialogs.h"
 #include "app/qtprompts.h"
 #include "app/russianinterface.h"
+#include "support/modaldialogs.h"
 #include "support/testfiles.h"
 
 #include <QAbstractItemView>
@@ -12,7 +13,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <memory>
 
@@ -20,18 +20,6 @@ using namespace Qt::StringLiterals;
 using namespace kanaleya;
 
 namespace {
-
-// Runs once the next modal dialog is up.
-void whenFileDialog(std::function<void(EncodingFileDialog &)> action)
-{
-    QTimer::singleShot(0, [action] {
-        auto *dialog = qobject_cast<EncodingFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog && QApplication::activeModalWidget())
-            QApplication::activeModalWidget()->close();
-        QVERIFY(dialog);
-        action(*dialog);
-    });
-}
 
 // The text a column of the detailed list shows for a file of the dialog's folder, once it is read.
 QString shown(const EncodingFileDialog &dialog, const QString &path, int column)
@@ -162,7 +150,7 @@ private Q_SLOTS:
         QtPrompts prompts(m_files.path(u"kanaleya.cfg"_s));
 
         QString started;
-        whenFileDialog([&started, &chosen](EncodingFileDialog &dialog) {
+        whenModal<EncodingFileDialog>([&started, &chosen](EncodingFileDialog &dialog) {
             started = dialog.directory().absolutePath();
             dialog.resize(dialog.width() + 40, dialog.height() + 30);
             dialog.selectFile(chosen);
@@ -174,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(choice->fileName, chosen);
 
         QSize size;
-        whenFileDialog([&started, &size](EncodingFileDialog &dialog) {
+        whenModal<EncodingFileDialog>([&started, &size](EncodingFileDialog &dialog) {
             started = dialog.directory().absolutePath();
             size = dialog.size();
             dialog.reject();
@@ -184,7 +172,7 @@ private Q_SLOTS:
         const QSize first = EncodingFileDialog(nullptr, QString(), {}, 0).size();
         QCOMPARE(size, first + QSize(40, 30));
 
-        whenFileDialog([&started](EncodingFileDialog &dialog) {
+        whenModal<EncodingFileDialog>([&started](EncodingFileDialog &dialog) {
             started = dialog.directory().absolutePath();
             dialog.reject();
         });

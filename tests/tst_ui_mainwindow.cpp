@@ -4,6 +4,7 @@
 #include "dialogs/tfrmexportset.h"
 #include "dialogs/tfrmimportset.h"
 #include "support/mainwindowfixture.h"
+#include "support/modaldialogs.h"
 #include "support/testfiles.h"
 #include "version.h"
 
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -32,23 +34,6 @@ using namespace Qt::StringLiterals;
 using namespace kanaleya;
 
 using Answer = Prompts::Answer;
-
-namespace {
-
-// Runs once the next modal dialog is up; the dialog is handed over while it runs.
-template<class Dialog, class Action> void whenModal(Action action)
-{
-    QTimer::singleShot(0, [action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *dialog = qobject_cast<Dialog *>(modal);
-        if (!dialog && modal)
-            modal->close(); // a test that fails must not hang in a dialog nobody answers
-        QVERIFY(dialog);
-        action(*dialog);
-    });
-}
-
-} // namespace
 
 class TestUiMainWindow : public QObject
 {
@@ -486,6 +471,33 @@ private Q_SLOTS:
         QCOMPARE(fixture.main().isVisible(), !closes);
         QCOMPARE(nameAt(fixture, 0), modified ? u"изменён"_s : u"Первый"_s);
         QVERIFY2(fixture.prompts.isSatisfied(), qPrintable(fixture.prompts.problems()));
+    }
+
+    void closingAMessageBox_data()
+    {
+        QTest::addColumn<Prompts::Buttons>("buttons");
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("Yes/No: No") << Prompts::Buttons::YesNo << Answer::No;
+        QTest::newRow("Yes/No/Cancel: Cancel") << Prompts::Buttons::YesNoCancel << Answer::Cancel;
+        QTest::newRow("Yes/Cancel: Cancel") << Prompts::Buttons::YesCancel << Answer::Cancel;
+    }
+
+    // Closing a question by its close box or Escape declines: it is never the answer that goes on.
+    void closingAMessageBox()
+    {
+        QFETCH(Prompts::Buttons, buttons);
+        QFETCH(Answer, answer);
+        QTemporaryDir dir;
+        QtPrompts prompts(dir.filePath(u"kanaleya.cfg"_s));
+        for (const bool escape : { false, true }) {
+            whenModal<QMessageBox>([escape](QMessageBox &box) {
+                if (escape)
+                    QTest::keyClick(&box, Qt::Key_Escape);
+                else
+                    box.close();
+            });
+            QCOMPARE(prompts.ask(Prompts::Icon::Warning, u"?"_s, buttons), answer);
+        }
     }
 
     // The export dialog keeps what it showed when it closed, for the next save and the next run; a
