@@ -7,7 +7,9 @@
 #include "gridheader.h"
 #include "iconresources.h"
 #include "navigatorbar.h"
+#include "rowdrag.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -63,6 +65,7 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
     , m_header(new GridHeader(this))
     , m_chooserButton(new QToolButton(this))
     , m_chooser(new ColumnChooser(session.table(), this))
+    , m_rowDrag(new RowDrag(session, this))
 {
     initIconResources();
     auto *style = new GridLineStyle;
@@ -174,6 +177,11 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
 QString GridView::columnChooserHint()
 {
     return QCoreApplication::translate("GridTexts", "Click here to show/hide/move columns");
+}
+
+QMimeData *GridView::createRowDragData() const
+{
+    return m_rowDrag->createMimeData();
 }
 
 TChannelTable &GridView::table() const
@@ -361,8 +369,33 @@ void GridView::updateGeometries()
     m_chooserButton->setGeometry(frame, frame, verticalHeader()->width(), horizontalHeader()->height());
 }
 
+void GridView::moveRowsOnePlace(bool up)
+{
+    if (m_session.moveRowsOnePlace(up))
+        scrollTo(currentIndex());
+}
+
 void GridView::keyPressEvent(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (state() != EditingState) {
+        // The window deletes rows when Delete is let go; the cell keeps its text.
+        if (event->key() == Qt::Key_Delete) {
+            event->accept();
+            return;
+        }
+        if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && modifiers == Qt::AltModifier) {
+            moveRowsOnePlace(event->key() == Qt::Key_Up);
+            event->accept();
+            return;
+        }
+        if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+            || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+            requestPopupMenuAtFocus();
+            event->accept();
+            return;
+        }
+    }
     // Enter moves on to the next cell, like Tab.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
         const QModelIndex next = moveCursor(MoveNext, event->modifiers());
@@ -372,6 +405,40 @@ void GridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void GridView::requestPopupMenuAtFocus()
+{
+    const QRect cell = visualRect(currentIndex());
+    const QPoint at = cell.isValid() && viewport()->rect().intersects(cell)
+        ? QPoint(cell.left() + cell.width() / 2, cell.bottom())
+        : QPoint(0, 0);
+    Q_EMIT popupMenuRequested(viewport()->mapToGlobal(at));
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        requestPopupMenuAtFocus();
+    else if (viewport()->rect().contains(viewport()->mapFromGlobal(event->globalPos())))
+        Q_EMIT popupMenuRequested(event->globalPos());
+}
+
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    // Only a row that was selected before the press is dragged; pressing another one and moving selects
+    // the rows passed over.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    setDragEnabled(event->button() == Qt::LeftButton && index.isValid()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        && selectionModel()->isSelected(index));
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::startDrag(Qt::DropActions)
+{
+    m_rowDrag->start();
 }
 
 void GridView::commitData(QWidget *editor)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTableView>
 
+class QMimeData;
 class QToolButton;
 
 namespace kanaleya {
@@ -15,6 +16,7 @@ class ColumnChooser;
 class GridHeader;
 class NavigatorBar;
 class PlaylistSession;
+class RowDrag;
 class TChannelTable;
 
 // The grid that shows the channel table. The table owns everything a user sets here — column order,
@@ -35,13 +37,23 @@ public:
 
     // The hint of the column chooser button in the header's corner.
     static QString columnChooserHint();
+    // What a drag of rows from this grid carries.
+    QMimeData *createRowDragData() const;
 
     QString viewName() const override { return objectName(); }
     TChannelTable &layoutTable() override { return table(); }
     int drawnWidth(ColumnId column) override;
 
+Q_SIGNALS:
+    // The user asked for the pop-up menu: the right mouse button over the rows, the menu key or
+    // Shift+F10 (at the focused cell).
+    void popupMenuRequested(const QPoint &globalPosition);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool viewportEvent(QEvent *event) override;
@@ -59,6 +71,8 @@ private:
     void selectionToTable(const QItemSelection &selected, const QItemSelection &deselected);
     void focusRow(int row);
     void insertRow(bool append);
+    void moveRowsOnePlace(bool up);
+    void requestPopupMenuAtFocus();
 
     PlaylistSession &m_session;
     ChannelItemModel *m_model;
@@ -66,6 +80,7 @@ private:
     QToolButton *m_chooserButton;
     ColumnChooser *m_chooser;
     NavigatorBar *m_navigator = nullptr;
+    RowDrag *m_rowDrag;
     int m_syncing = 0; // > 0 while the grid itself changes the table or follows it
     bool m_fitting = false;
     int m_dragColumn = -1; // the column whose edge the user drags, and the size asked for last

@@ -5,6 +5,7 @@
 #include "gridview.h"
 #include "iconresources.h"
 #include "navigatorbar.h"
+#include "popupmenu.h"
 #include "state/widgetformstate.h"
 #include "version.h"
 
@@ -50,6 +51,9 @@ TfrmMain::TfrmMain(
     layout->addWidget(m_grid);
     layout->addWidget(navigator);
     setCentralWidget(central);
+    m_popupMenu = new PopupMenu(m_session, this);
+    connect(m_grid, &GridView::popupMenuRequested, m_popupMenu,
+        [this](const QPoint &at) { m_popupMenu->popup(at); });
     buildToolBar();
     buildStatusBar();
     resize(907, 309);
@@ -213,6 +217,10 @@ void TfrmMain::FormKeyUp(int key)
     // An open cell editor undoes and redoes its own typing; the list's history waits until it closes.
     const bool editing = m_session.table().IsEditing();
     switch (key) {
+    case Qt::Key_Delete:
+        if (m_popupMenu->deleteAction()->isEnabled() && !editing)
+            m_popupMenu->pmnuDelClick();
+        break;
     case Qt::Key_O:
         btnOpenListClick(false);
         break;
@@ -249,7 +257,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         // down: people often let go of Ctrl a moment before the letter.
         if (type == QEvent::KeyPress) {
             const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-            m_shortcutKey = modifiers == Qt::ControlModifier ? key->key() : 0;
+            // Delete acts whatever modifiers are held.
+            m_shortcutKey = modifiers == Qt::ControlModifier || key->key() == Qt::Key_Delete ? key->key() : 0;
         } else if (key->key() == m_shortcutKey) {
             m_shortcutKey = 0;
             FormKeyUp(key->key());

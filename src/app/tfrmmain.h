@@ -14,6 +14,7 @@ namespace kanaleya {
 
 class FileNamePanel;
 class GridView;
+class PopupMenu;
 
 // The main window: the tool bar, the grid, the status bar. It lays out the controls and wires them; the
 // list and its commands live in the session and the list commands.
@@ -37,6 +38,7 @@ public:
     PlaylistSession &session() { return m_session; }
     ListCommands &commands() { return m_commands; }
     GridView *grid() const { return m_grid; }
+    PopupMenu *popupMenu() const { return m_popupMenu; }
     // The status bar's texts, for tests and for the people reading them.
     QStringList statusTexts() const;
 
@@ -66,6 +68,7 @@ private:
     PlaylistSession m_session;
     ListCommands m_commands;
     GridView *m_grid = nullptr;
+    PopupMenu *m_popupMenu = nullptr;
     int m_shortcutKey = 0; // the key last pressed with Ctrl alone, until it is let go
     std::optional<QStringList> m_commandLine; // waiting for the window to be placed
 

@@ -1,0 +1,117 @@
+#include "popupmenu.h"
+
+#include "edit/playlistsession.h"
+#include "edit/rowcommands.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kanaleya {
+
+namespace {
+
+// An ampersand in a caption is shown as written, not taken for an accelerator.
+QString shownAsWritten(const QString &text)
+{
+    return QString(text).replace(u'&', u"&&"_s);
+}
+
+} // namespace
+
+PopupMenu::PopupMenu(PlaylistSession &session, QWidget *parent)
+    : QMenu(parent)
+    , m_session(session)
+    , m_groupsMenu(new QMenu(this))
+    , m_attributesMenu(new QMenu(this))
+{
+    setObjectName(u"PopupMenu"_s);
+    const auto item = [this](const QString &name, const QString &caption) {
+        QAction *action = addAction(caption);
+        action->setObjectName(name);
+        return action;
+    };
+    const auto separator = [this](const QString &name) { addSeparator()->setObjectName(name); };
+    pmnuDel = item(u"pmnuDel"_s, u"Удалить"_s);
+    separator(u"N1"_s);
+    pmnuSendTo = item(u"pmnuSendTo"_s, u"Отправить в группу"_s);
+    pmnuSendTo->setMenu(m_groupsMenu);
+    separator(u"N2"_s);
+    pmnuSetSel = item(u"pmnuSetSel"_s, u"Установить выделенному"_s);
+    pmnuSetSel->setMenu(m_attributesMenu);
+    separator(u"N3"_s);
+    pmnuInvSel = item(u"pmnuInvSel"_s, u"Инвертировать выделение"_s);
+    separator(u"N4"_s);
+    pmnuDelDup = item(u"pmnuDelDup"_s, u"Удалить дубликаты"_s);
+    m_groupsMenu->setObjectName(u"pmnuSendToMenu"_s);
+    m_attributesMenu->setObjectName(u"pmnuSetSelMenu"_s);
+
+    connect(this, &QMenu::aboutToShow, this, &PopupMenu::PopupMenuPopup);
+    connect(pmnuDel, &QAction::triggered, this, &PopupMenu::pmnuDelClick);
+    connect(pmnuInvSel, &QAction::triggered, this, &PopupMenu::pmnuInvSelClick);
+    connect(pmnuDelDup, &QAction::triggered, this, &PopupMenu::pmnuDelDupClick);
+    connect(m_groupsMenu, &QMenu::triggered, this, &PopupMenu::SendToGroupItemClick);
+    connect(m_attributesMenu, &QMenu::triggered, this, &PopupMenu::SetAttributeItemClick);
+}
+
+void PopupMenu::PopupMenuPopup()
+{
+    const PopupMenuContents contents = popupMenuContents(m_session.table());
+    pmnuDel->setEnabled(contents.enabled.pmnuDel);
+    pmnuSendTo->setEnabled(contents.enabled.pmnuSendTo);
+    pmnuSetSel->setEnabled(contents.enabled.pmnuSetSel);
+    pmnuInvSel->setEnabled(contents.enabled.pmnuInvSel);
+    pmnuDelDup->setEnabled(contents.enabled.pmnuDelDup);
+    if (contents.groups)
+        rebuildGroups(*contents.groups);
+    if (contents.attributeColumns)
+        rebuildAttributes({ contents.attributeColumns->begin(), contents.attributeColumns->end() });
+}
+
+void PopupMenu::rebuildGroups(const QStringList &groups)
+{
+    if (groups == m_groups && !m_groupsMenu->isEmpty())
+        return;
+    m_groups = groups;
+    m_groupsMenu->clear();
+    // The first item empties the group; every other one carries the group it sets.
+    m_groupsMenu->addAction(shownAsWritten(noGroupCaption()))->setData(QString());
+    m_groupsMenu->addSeparator();
+    for (const QString &group : groups)
+        m_groupsMenu->addAction(shownAsWritten(group))->setData(group);
+}
+
+void PopupMenu::rebuildAttributes(const QList<int> &columns)
+{
+    if (columns == m_attributes)
+        return;
+    m_attributes = columns;
+    m_attributesMenu->clear();
+    for (const int column : columns)
+        m_attributesMenu->addAction(shownAsWritten(columnCaption(ColumnId(column))))->setData(column);
+}
+
+void PopupMenu::pmnuDelClick()
+{
+    m_session.deleteRows();
+}
+
+void PopupMenu::pmnuInvSelClick()
+{
+    m_session.invertSelection();
+}
+
+void PopupMenu::pmnuDelDupClick()
+{
+    m_session.DeleteDuplicates(true);
+}
+
+void PopupMenu::SendToGroupItemClick(QAction *item)
+{
+    m_session.sendToGroup(item->data().toString());
+}
+
+void PopupMenu::SetAttributeItemClick(QAction *item)
+{
+    m_session.setColumnOfSelection(ColumnId(item->data().toInt()));
+}
+
+} // namespace kanaleya

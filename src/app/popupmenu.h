@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMenu>
+#include <QStringList>
+
+namespace kanaleya {
+
+class PlaylistSession;
+
+// The grid's pop-up menu. Its items, separators and captions are fixed and carry no accelerators. Each
+// time it opens it takes its enabled states and its two generated submenus from the table; its commands
+// run in the session. The enabled state of "Удалить" stays as the last opening left it, for the Delete
+// key.
+class PopupMenu : public QMenu
+{
+    Q_OBJECT
+
+public:
+    PopupMenu(PlaylistSession &session, QWidget *parent = nullptr);
+
+    QAction *deleteAction() const { return pmnuDel; }
+
+    void pmnuDelClick();
+    void pmnuInvSelClick();
+    void pmnuDelDupClick();
+
+private:
+    void PopupMenuPopup();
+    void rebuildGroups(const QStringList &groups);
+    void rebuildAttributes(const QList<int> &columns);
+    void SendToGroupItemClick(QAction *item);
+    void SetAttributeItemClick(QAction *item);
+
+    PlaylistSession &m_session;
+    QAction *pmnuDel;
+    QAction *pmnuSendTo;
+    QAction *pmnuSetSel;
+    QAction *pmnuInvSel;
+    QAction *pmnuDelDup;
+    QMenu *m_groupsMenu;
+    QMenu *m_attributesMenu;
+    // What the submenus show now: a list that did not change keeps its items.
+    QStringList m_groups;
+    QList<int> m_attributes;
+};
+
+} // namespace kanaleya
