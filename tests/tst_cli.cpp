@@ -114,6 +114,14 @@ private Q_SLOTS:
             << QStringList { u"--output-encoding"_s, u"auto"_s, u"a.m3u"_s } << 2 << u"auto"_s;
         QTest::newRow("flag with a value")
             << QStringList { u"--dedupe=1"_s, u"a.m3u"_s } << 2 << u"--dedupe"_s;
+        QTest::newRow("broken expression") << QStringList { u"--replace"_s, u"(ab"_s, u"x"_s, u"--regex"_s,
+            u"a.m3u"_s } << 2 << u"(позиция 4)"_s;
+        QTest::newRow("replacement naming a missing group") << QStringList { u"--replace"_s, u"(a)"_s,
+            u"\\2"_s, u"--regex"_s, u"a.m3u"_s } << 2 << u"нет группы 2"_s;
+        QTest::newRow("switch before its --replace")
+            << QStringList { u"--regex"_s, u"--replace"_s, u"a"_s, u"b"_s, u"a.m3u"_s } << 2 << u"--regex"_s;
+        QTest::newRow("replace text missing")
+            << QStringList { u"a.m3u"_s, u"--replace"_s, u"a"_s } << 2 << u"--replace"_s;
         QTest::newRow("missing reference list")
             << QStringList { u"--reference"_s, u"/nonexistent/channels.dat"_s, fixture(u"escapes.m3u"_s) }
             << 1 << u"channels.dat"_s;
@@ -286,6 +294,30 @@ private Q_SLOTS:
                 + empty
                 + u" tv-number=\"\",Дом кино\r\n"
                   u"#EXTVLCOPT:\r\nudp://@239.1.1.9:1234\r\n"_s);
+    }
+
+    // Replacements run in the order given, each with its own switches, before the sorting; each reports
+    // how many cells it changed.
+    void replaces()
+    {
+        TestFiles files;
+        const QString list
+            = files.write("#EXTINF:-1 group-title=\"Спорт\",Матч HD\nudp://@239.1.1.1:1234\n"
+                          "#EXTINF:-1 group-title=\"Кино\",Дом кино (Эфир)\nudp://@239.1.1.2:1234\n"
+                          "#EXTINF:-1 group-title=\"Кино\",ПЕРВЫЙ 4K\nhttp://x/1\n");
+        const ProgramRun run = runCli({ u"--sort"_s, u"name"_s, u"--replace"_s, u" ?(HD|FHD|4K)$"_s,
+            QString(), u"--regex"_s, u"--replace"_s, u"(.*) \\((.*)\\)"_s, u"\\2: \\1"_s, u"--whole-cell"_s,
+            u"--regex"_s, u"--replace=udp://@"_s, u"rtp://@"_s, u"--replace"_s, u"первый"_s, u"Первый"_s,
+            u"--whole-cell"_s, u"--replace"_s, u"кино"_s, u"КИНО"_s, u"--match-case"_s, list });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err,
+            u"kanaleya-cli: Произведено замен: 2\nkanaleya-cli: Произведено замен: 1\n"
+            u"kanaleya-cli: Произведено замен: 2\nkanaleya-cli: Произведено замен: 1\n"
+            u"kanaleya-cli: Произведено замен: 1\n"_s);
+        const QString empty(11, u'\t');
+        QCOMPARE(run.out,
+            header + u"Спорт\tМатч\trtp://@239.1.1.1:1234"_s + empty + u"\nКино\tПервый\thttp://x/1"_s + empty
+                + u"\nКино\tЭфир: Дом КИНО\trtp://@239.1.1.2:1234"_s + empty + u'\n');
     }
 
     void warnsOfLostCharacters()

@@ -13,6 +13,8 @@ namespace {
 
 // A name that the reference list does not know.
 const StateColours notInList = stateColours(QColor(255, 168, 168));
+// The cell Find found: styleFind.
+const StateColours styleFind = stateColours(QColor(255, 255, 128));
 
 } // namespace
 
@@ -101,14 +103,25 @@ QVariant ChannelItemModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         return table().GetValue(record, column);
+    case FoundCellRole:
+        return isFoundCell(record, column);
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
+        // The found colour goes over the not-in-list one.
+        if (isFoundCell(record, column))
+            return role == Qt::BackgroundRole ? styleFind.background : styleFind.text;
         if (column == GridViewName && !m_session.channelSets().containsName(table().GetValue(record, column)))
             return role == Qt::BackgroundRole ? notInList.background : notInList.text;
         return {};
     default:
         return {};
     }
+}
+
+bool ChannelItemModel::isFoundCell(int record, ColumnId column) const
+{
+    const FindReplace &find = m_session.find();
+    return record == find.findRowIndex() && find.isFoundCell(record, table().visibleIndexOf(column));
 }
 
 bool ChannelItemModel::setData(const QModelIndex &index, const QVariant &value, int role)

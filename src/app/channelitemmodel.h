@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/columns.h"
+
 #include <QAbstractTableModel>
 #include <vector>
 
@@ -20,6 +22,10 @@ class ChannelItemModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // True for the cell Find found while a find dialog is open; its colours come with the background
+    // and foreground roles.
+    static constexpr int FoundCellRole = Qt::UserRole + 1;
+
     explicit ChannelItemModel(PlaylistSession &session, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -35,6 +41,7 @@ public:
 
 private:
     void followView();
+    bool isFoundCell(int record, ColumnId column) const;
 
     PlaylistSession &m_session;
     int m_rowCount = 0;

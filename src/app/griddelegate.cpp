@@ -1,10 +1,12 @@
 #include "griddelegate.h"
 
+#include "channelitemmodel.h"
 #include "edit/playlistsession.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
@@ -32,6 +34,27 @@ GridDelegate::GridDelegate(PlaylistSession &session, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_session(session)
 { }
+
+void GridDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!(option.state & QStyle::State_Selected) || !index.data(ChannelItemModel::FoundCellRole).toBool()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The found cell is always on a selected row: the selection's colour would hide it, so the cell keeps
+    // its own colours and a frame in the selection's colour ties it to its row.
+    QStyleOptionViewItem unselected(option);
+    unselected.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, unselected, index);
+    const QColor frame = option.palette.color(
+        option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    painter->save();
+    painter->setPen(QPen(frame, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+}
 
 QWidget *GridDelegate::createComboBox(QWidget *parent, const QStringList &items) const
 {

@@ -6,10 +6,11 @@ namespace kanaleya {
 
 class PlaylistSession;
 
-// The in-place editors of the columns: drop-down boxes for the group (known groups), the name (canonical
-// names) and the aspect ratio, spin boxes for the numeric columns, plain text elsewhere. The group, name
-// and aspect boxes and the time-shift spin box store every pick or step at once; the others store when
-// editing ends. An editor that was left unchanged stores nothing.
+// Paints the found cell in its own colour also on a selected row, framed in the selection's colour, and
+// provides the in-place editors of the columns: drop-down boxes for the group (known groups), the name
+// (canonical names) and the aspect ratio, spin boxes for the numeric columns, plain text elsewhere. The
+// group, name and aspect boxes and the time-shift spin box store every pick or step at once; the others store
+// when editing ends. An editor that was left unchanged stores nothing.
 class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ class GridDelegate : public QStyledItemDelegate
 public:
     explicit GridDelegate(PlaylistSession &session, QObject *parent = nullptr);
 
+    void paint(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;

@@ -1,5 +1,6 @@
 #include "tfrmmain.h"
 
+#include "dialogs/findreplacedialog.h"
 #include "dialogs/tfrmabout.h"
 #include "filenamepanel.h"
 #include "gridview.h"
@@ -62,6 +63,8 @@ TfrmMain::TfrmMain(
     connect(&m_session, &PlaylistSession::modifiedChanged, btnSave, &QAction::setEnabled);
     // The panel shows the file Save writes to, so that nobody overwrites a file they did not mean to.
     connect(&m_session, &PlaylistSession::fileNameChanged, m_fileNamePanel, &FileNamePanel::setFileName);
+    connect(
+        &m_session.find(), &FindReplace::highlightChanged, m_grid->viewport(), qOverload<>(&QWidget::update));
     qApp->installEventFilter(this);
 
     m_session.loadReferenceList(channelsFile);
@@ -77,6 +80,9 @@ TfrmMain::~TfrmMain()
 {
     qApp->removeEventFilter(this);
     m_session.history().setFInternalChange(true);
+    // The dialogs report their closing to the session, which goes before QWidget frees the children.
+    delete m_findDialog;
+    delete m_replaceDialog;
     SaveFormState(this, m_settingsFile);
     // The grid and its editors work on the session, which goes with the members, before QWidget frees the
     // children: an open editor is closed the way closing the window closes it, then the grid goes.
@@ -123,6 +129,8 @@ void TfrmMain::buildToolBar()
     connect(btnUndo, &QAction::triggered, this, &TfrmMain::btnUndoClick);
     connect(btnRedo, &QAction::triggered, this, &TfrmMain::btnRedoClick);
     connect(btnAbout, &QAction::triggered, this, &TfrmMain::btnAboutClick);
+    connect(btnFind, &QAction::triggered, this, &TfrmMain::btnFindClick);
+    connect(btnReplace, &QAction::triggered, this, &TfrmMain::btnReplaceClick);
     for (QAction *action : { btnAddList, btnSave, btnSaveAs, btnFind, btnReplace, btnUndo, btnRedo })
         action->setEnabled(false);
 }
@@ -207,6 +215,61 @@ void TfrmMain::btnAboutClick()
     about.exec();
 }
 
+void TfrmMain::btnFindClick()
+{
+    presentDialog(m_findDialog, false);
+}
+
+void TfrmMain::btnReplaceClick()
+{
+    presentDialog(m_replaceDialog, true);
+}
+
+void TfrmMain::presentDialog(FindReplaceDialog *&dialog, bool replace)
+{
+    if (!dialog) {
+        dialog = new FindReplaceDialog(
+            replace ? FindReplaceDialog::Kind::Replace : FindReplaceDialog::Kind::Find, this);
+        FindReplaceDialog *created = dialog;
+        connect(created, &FindReplaceDialog::shown, this, &TfrmMain::ReplaceDialogShow);
+        connect(created, &FindReplaceDialog::closed, this, &TfrmMain::ReplaceDialogClose);
+        connect(created, &FindReplaceDialog::findNextRequested, this,
+            [this, created] { FindDialogFind(created); });
+        connect(created, &FindReplaceDialog::replaceRequested, this,
+            [this, created] { ReplaceDialogReplace(created, false); });
+        connect(created, &FindReplaceDialog::replaceAllRequested, this,
+            [this, created] { ReplaceDialogReplace(created, true); });
+    }
+    dialog->present();
+}
+
+void TfrmMain::ReplaceDialogShow()
+{
+    m_session.find().setFindSearchDialogVisible(true);
+}
+
+void TfrmMain::ReplaceDialogClose()
+{
+    m_session.find().setFindSearchDialogVisible(false);
+}
+
+void TfrmMain::FindDialogFind(FindReplaceDialog *dialog)
+{
+    if (m_session.findNext(dialog->parameters()))
+        m_grid->scrollTo(m_grid->currentIndex());
+}
+
+void TfrmMain::ReplaceDialogReplace(FindReplaceDialog *dialog, bool all)
+{
+    if (all) {
+        m_session.replaceAll(dialog->parameters());
+        return;
+    }
+    m_session.replace(dialog->parameters());
+    if (m_grid->currentIndex().isValid())
+        m_grid->scrollTo(m_grid->currentIndex());
+}
+
 void TfrmMain::WMDropFiles(const QStringList &paths)
 {
     m_commands.dropFiles(paths);
@@ -230,6 +293,14 @@ void TfrmMain::FormKeyUp(int key)
         break;
     case Qt::Key_N:
         btnNewClick();
+        break;
+    case Qt::Key_F:
+        if (btnFind->isEnabled())
+            btnFindClick();
+        break;
+    case Qt::Key_R:
+        if (btnReplace->isEnabled())
+            btnReplaceClick();
         break;
     case Qt::Key_Z:
         if (btnUndo->isEnabled() && !editing)

@@ -13,6 +13,7 @@ class QLabel;
 namespace kanaleya {
 
 class FileNamePanel;
+class FindReplaceDialog;
 class GridView;
 class PopupMenu;
 
@@ -39,6 +40,9 @@ public:
     ListCommands &commands() { return m_commands; }
     GridView *grid() const { return m_grid; }
     PopupMenu *popupMenu() const { return m_popupMenu; }
+    // The find and replace dialogs, once they were first opened.
+    FindReplaceDialog *findDialog() const { return m_findDialog; }
+    FindReplaceDialog *replaceDialog() const { return m_replaceDialog; }
     // The status bar's texts, for tests and for the people reading them.
     QStringList statusTexts() const;
 
@@ -48,6 +52,12 @@ public:
     void btnUndoClick();
     void btnRedoClick();
     void btnAboutClick();
+    void btnFindClick();
+    void btnReplaceClick();
+    void ReplaceDialogShow();
+    void ReplaceDialogClose();
+    void FindDialogFind(FindReplaceDialog *dialog);
+    void ReplaceDialogReplace(FindReplaceDialog *dialog, bool all);
     void WMDropFiles(const QStringList &paths);
     void UpdateStatus();
 
@@ -61,6 +71,8 @@ private:
     QAction *addButton(const QString &name, const QString &icon, const QString &hint);
     void buildToolBar();
     void buildStatusBar();
+    // Opens the dialog, creating it the first time: it lives as long as the window.
+    void presentDialog(FindReplaceDialog *&dialog, bool replace);
     // Acted on when the key is let go, if Ctrl alone was held when it went down.
     void FormKeyUp(int key);
 
@@ -69,6 +81,8 @@ private:
     ListCommands m_commands;
     GridView *m_grid = nullptr;
     PopupMenu *m_popupMenu = nullptr;
+    FindReplaceDialog *m_findDialog = nullptr;
+    FindReplaceDialog *m_replaceDialog = nullptr;
     int m_shortcutKey = 0; // the key last pressed with Ctrl alone, until it is let go
     std::optional<QStringList> m_commandLine; // waiting for the window to be placed
 

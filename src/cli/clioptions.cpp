@@ -170,6 +170,13 @@ QString cliUsage()
                          epg, chnum
   --dedupe               удалить каналы с повторяющимися адресами
 
+Правка (после чтения, до сортировки):
+  --replace НАЙТИ ЗАМЕНА [--match-case] [--whole-cell] [--regex]
+                         заменить во всех видимых ячейках, как «Заменить все»;
+                         с учётом регистра, ячейка целиком, НАЙТИ как
+                         регулярное выражение (\1...\9 и \0 в ЗАМЕНА);
+                         можно повторять, замены идут по порядку
+
 Вывод:
   --sort КОЛОНКА[:desc],...  сортировка: group, name, address, logo, tvg,
                          tvg-shift, aspect, lang, lang-idx, pin, volume, mono,
@@ -234,7 +241,27 @@ CliParseResult parseCliArguments(const QStringList &arguments)
             return hasValue;
         };
         QString problem;
-        if (name == u"--help" || name == u"--version" || name == u"--dedupe" || name == u"--export-empty") {
+        if (name == u"--match-case" || name == u"--whole-cell" || name == u"--regex") {
+            // A switch of the --replace before it.
+            if (hasValue)
+                problem = u"параметр %1 не принимает значения"_s.arg(name);
+            else if (options.replacements.isEmpty())
+                problem = u"%1 ставится после --replace, к которому относится"_s.arg(name);
+            else if (name == u"--match-case")
+                options.replacements.last().matchCase = true;
+            else if (name == u"--whole-cell")
+                options.replacements.last().wholeCell = true;
+            else
+                options.replacements.last().regularExpression = true;
+        } else if (name == u"--replace") {
+            FindParameters replacement;
+            if (!takeValue() || i + 1 >= arguments.size())
+                return fail(u"--replace ожидает два значения: НАЙТИ и ЗАМЕНА"_s);
+            replacement.findText = value;
+            replacement.replaceText = arguments[++i];
+            options.replacements.append(replacement);
+        } else if (name == u"--help" || name == u"--version" || name == u"--dedupe"
+            || name == u"--export-empty") {
             if (hasValue)
                 problem = u"параметр %1 не принимает значения"_s.arg(name);
             else if (name == u"--help")
@@ -289,6 +316,12 @@ CliParseResult parseCliArguments(const QStringList &arguments)
         }
         if (!problem.isEmpty())
             return fail(problem);
+    }
+    for (const FindParameters &replacement : std::as_const(options.replacements)) {
+        const CellMatcher matcher(replacement);
+        if (const std::optional<FindProblem> &problem = matcher.problem())
+            return fail(u"--replace «%1» «%2»: %3"_s.arg(
+                replacement.findText, replacement.replaceText, problem->message()));
     }
     if (!options.help && !options.version && options.playlists.isEmpty())
         return fail(u"не указан ни один плейлист"_s);

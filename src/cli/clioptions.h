@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edit/cellmatcher.h"
 #include "model/channeltable.h"
 #include "model/exportoptions.h"
 #include "model/importoptions.h"
@@ -19,6 +20,8 @@ struct CliOptions
     QStringList playlists;
     QString referenceFile;
     bool dedupe = false;
+    // Replace All over the visible rows, one after the other.
+    QList<FindParameters> replacements;
     QList<std::pair<ColumnId, SortOrder>> sort;
     QString outputFile; // empty: print the table as text
     TextEncoding outputEncoding = TextEncoding::Utf8;

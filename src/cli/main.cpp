@@ -69,21 +69,28 @@ int run(const CliOptions &options)
     }
 
     TChannelTable &table = session.table();
-    table.BeginUpdate();
     std::optional<FileError> error;
-    for (qsizetype i = 0; i < options.playlists.size() && !error; ++i) {
-        const QString fileName = inputName(options.playlists[i]);
-        error = i == 0 ? session.openPlaylist(fileName, options.encoding, options.import)
-                       : session.addPlaylist(fileName, options.encoding, options.import);
+    {
+        const TChannelTable::Batch reading(&table);
+        for (qsizetype i = 0; i < options.playlists.size() && !error; ++i) {
+            const QString fileName = inputName(options.playlists[i]);
+            error = i == 0 ? session.openPlaylist(fileName, options.encoding, options.import)
+                           : session.addPlaylist(fileName, options.encoding, options.import);
+        }
+        if (!error && options.dedupe)
+            session.DeleteDuplicates(false);
     }
-    if (!error && options.dedupe)
-        session.DeleteDuplicates(false);
-    for (const auto &[column, order] : options.sort)
-        table.setSortOrder(column, order);
-    table.EndUpdate();
     if (error) {
         printError(error->readMessage());
         return 1;
+    }
+    // The edits see the rows as the reading left them shown.
+    for (const FindParameters &replacement : options.replacements)
+        session.replaceAll(replacement);
+    {
+        const TChannelTable::Batch sorting(&table);
+        for (const auto &[column, order] : options.sort)
+            table.setSortOrder(column, order);
     }
 
     StandardOutput out;

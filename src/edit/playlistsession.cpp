@@ -15,6 +15,7 @@ PlaylistSession::PlaylistSession(Prompts &prompts, QObject *parent)
     : QObject(parent)
     , m_prompts(prompts)
     , m_history(m_table)
+    , m_find(m_table, m_history)
     , m_rewriter(m_channelSets)
 {
     // A change of data marks the list modified even while FInternalChange keeps the history still.
@@ -228,6 +229,24 @@ bool PlaylistSession::dropRows(int targetRecord)
 bool PlaylistSession::moveRowsOnePlace(bool up)
 {
     return mayReorderRows() && kanaleya::moveRowsOnePlace(m_table, up);
+}
+
+bool PlaylistSession::findNext(const FindParameters &parameters)
+{
+    return m_find.findNext(parameters);
+}
+
+void PlaylistSession::replace(const FindParameters &parameters)
+{
+    m_find.replace(parameters);
+}
+
+int PlaylistSession::replaceAll(const FindParameters &parameters)
+{
+    const int count = m_find.replaceAll(parameters);
+    Q_EMIT statusChanged();
+    m_prompts.inform(replacedMessage(count));
+    return count;
 }
 
 void PlaylistSession::undo()

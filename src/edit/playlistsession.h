@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edit/findreplace.h"
 #include "edit/undohistory.h"
 #include "model/channeltable.h"
 #include "model/exportoptions.h"
@@ -89,6 +90,13 @@ public:
     bool dropRows(int targetRecord);
     bool moveRowsOnePlace(bool up);
 
+    // Find and replace (findreplace.h). Replace All reports how many cells it changed, also none.
+    FindReplace &find() { return m_find; }
+    const FindReplace &find() const { return m_find; }
+    bool findNext(const FindParameters &parameters);
+    void replace(const FindParameters &parameters);
+    int replaceAll(const FindParameters &parameters);
+
     void undo();
     void redo();
 
@@ -113,6 +121,7 @@ private:
     Prompts &m_prompts;
     TChannelTable m_table;
     UndoHistory m_history;
+    FindReplace m_find;
     ChannelSets m_channelSets;
     ChannelSetsRewriter m_rewriter;
     bool m_modified = false;

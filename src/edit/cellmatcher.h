@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kanaleya {
+
+enum class SearchDirection { Down, Up };
+
+// What a Find or Replace dialog holds, as its commands use it. The Replace dialog always searches down.
+struct FindParameters
+{
+    QString findText;
+    QString replaceText;
+    bool matchCase = false;
+    bool wholeCell = false;
+    SearchDirection direction = SearchDirection::Down;
+    // The find text is a regular expression and the replace text may refer to its groups (\0 … \9).
+    bool regularExpression = false;
+};
+
+// Why a regular expression or its replace text cannot be used.
+struct FindProblem
+{
+    enum class Field { Find, Replace };
+    Field field = Field::Find;
+    qsizetype position = 0; // 1-based, in the text of the field; one past its end when something is missing
+    QString reason;
+
+    QString message() const;
+};
+
+// The match test and the replacement text of one search, prepared once for many cells.
+//
+// Plain text: without match case both texts are lower-cased by Unicode's mapping (Cyrillic included)
+// before they are compared; whole cell means the texts are equal, otherwise the find text occurs in the
+// cell, and an empty find text occurs nowhere. Every occurrence is replaced, left to right, without
+// overlapping and without searching the inserted text again; the rest of the cell keeps its letters.
+//
+// Regular expression: the find text is a Unicode expression, case-insensitive without match case and
+// anchored to the whole cell with whole cell; an empty one matches nothing unless anchored. In the replace
+// text \0 stands for the whole match, \1 … \9 for a group (empty when the group took no part) and \\ for a
+// backslash; any other backslash is itself.
+class CellMatcher
+{
+public:
+    explicit CellMatcher(const FindParameters &parameters);
+
+    // A regular expression that does not compile, else a replace text that names a missing group.
+    const std::optional<FindProblem> &problem() const { return m_problem; }
+    bool canFind() const { return !m_problem || m_problem->field != FindProblem::Field::Find; }
+    bool canReplace() const { return !m_problem; }
+
+    bool CellMatches(const QString &cell) const;
+    // The text a matching cell receives. With whole cell in plain text that is the replace text whatever
+    // the cell holds; a regular expression leaves a cell it does not match as it is.
+    QString ReplaceInText(const QString &cell) const;
+
+private:
+    // A piece of a regular expression's replace text: literal text, or a group number with no text.
+    struct ReplacePiece
+    {
+        QString text;
+        int group = -1;
+    };
+
+    QString replaceFolded(const QString &cell) const;
+    QString expand(const QRegularExpressionMatch &match) const;
+    void parseReplaceText(const QString &text);
+
+    FindParameters m_parameters;
+    QString m_needle; // the find text, lower-cased without match case
+    bool m_foldEachUnit = false; // the lower-casing of a cell may go unit by unit
+    QRegularExpression m_expression;
+    bool m_matchesEmpty = false; // the expression matches an empty cell
+    std::vector<ReplacePiece> m_pieces;
+    std::optional<FindProblem> m_problem;
+};
+
+} // namespace kanaleya
