@@ -108,6 +108,10 @@ private Q_SLOTS:
             << QStringList { u"--attr=volume=v"_s, u"a.m3u"_s } << 2 << u"volume=v"_s;
         QTest::newRow("unknown sort column")
             << QStringList { u"--sort"_s, u"name,colour:desc"_s, u"a.m3u"_s } << 2 << u"colour"_s;
+        QTest::newRow("--set without a text")
+            << QStringList { u"--set=group"_s, u"a.m3u"_s } << 2 << u"--set"_s;
+        QTest::newRow("--set of an unknown column")
+            << QStringList { u"--set"_s, u"colour=red"_s, u"a.m3u"_s } << 2 << u"colour=red"_s;
         QTest::newRow("unknown reformat key")
             << QStringList { u"--reformat"_s, u"name,tvg"_s, u"a.m3u"_s } << 2 << u"tvg"_s;
         QTest::newRow("unknown output encoding")
@@ -330,6 +334,26 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains(u"символов: 29 (записей: 2)"_s), qPrintable(run.err));
         QVERIFY(TestFiles::read(out).contains(
             "#EXTINF:-1 group-title=\"???????\" tvg-id=\"perviy\",?????? ?????\r\n"));
+    }
+
+    // --set writes after the duplicate check and before sorting, as text, in every row; the last one for a
+    // column wins.
+    void setsColumns()
+    {
+        const QByteArray playlist = "#EXTINF:-1 group-title=\"G\",A\nhttp://x/1\n"
+                                    "#EXTINF:-1,B\nHTTP://X/1\n"
+                                    "#EXTINF:-1 tvg-shift=\"2\",C\nhttp://x/3\n";
+        const ProgramRun run
+            = runCli({ u"--dedupe"_s, u"--set"_s, u"address=http://same"_s, u"--set=tvg-shift=-5"_s,
+                         u"--set"_s, u"tvg-shift=99"_s, u"--set"_s, u"group="_s, u"--set"_s, u"lang=a=b"_s,
+                         u"--sort"_s, u"name:desc"_s, u"-"_s },
+                playlist);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, u"kanaleya-cli: Удалено дублей: 1\n"_s);
+        QCOMPARE(run.out,
+            header
+                + u"\tC\thttp://same\t\t\t99\t\ta=b\t\t\t\t\t\t\n"
+                  u"\tA\thttp://same\t\t\t99\t\ta=b\t\t\t\t\t\t\n"_s);
     }
 
     // Cells set by other means than reading may hold line breaks; one row stays one line.

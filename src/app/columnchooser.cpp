@@ -1,12 +1,12 @@
 #include "columnchooser.h"
 
 #include "model/channeltable.h"
+#include "windowtitle.h"
 
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -86,11 +86,7 @@ void ColumnChooser::showAt(const QPoint &globalPosition)
     // Every entry in view, without scroll bars or a margin around them; wide enough besides for the title
     // and the title bar's buttons.
     const int frame = 2 * m_list->frameWidth();
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    const int titleBar = QFontMetrics(titleFont).horizontalAdvance(windowTitle())
-        + 6 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    m_list->setFixedSize(std::max(m_list->sizeHintForColumn(0) + frame + 8, titleBar),
+    m_list->setFixedSize(std::max(m_list->sizeHintForColumn(0) + frame + 8, widthForTitle(this)),
         m_list->count() * m_list->sizeHintForRow(0) + frame);
     layout()->activate();
     QPoint place = globalPosition;

@@ -6,9 +6,12 @@
 #include "model/m3uwriter.h"
 #include "model/textfile.h"
 #include "state/widgetformstate.h"
+#include "windowtitle.h"
 
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -74,10 +77,19 @@ Prompts::Answer QtPrompts::ask(Icon icon, const QString &text, Buttons buttons)
 
 std::optional<QString> QtPrompts::input(const QString &caption, const QString &prompt, const QString &text)
 {
-    bool accepted = false;
-    const QString result
-        = QInputDialog::getText(m_owner, caption, prompt, QLineEdit::Normal, text, &accepted);
-    return accepted ? std::optional<QString>(result) : std::nullopt;
+    QInputDialog dialog(m_owner);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(text);
+    // The box takes the size of its contents: an edit field that shows the whole caption above it.
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (auto *edit = dialog.findChild<QLineEdit *>()) {
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        edit->setMinimumWidth(widthForTitle(&dialog) - margins.left() - margins.right());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<Prompts::FileChoice> QtPrompts::chooseFileToOpen(const QString &currentFile, int encoding)

@@ -133,6 +133,16 @@ QString readSort(QStringView text, CliOptions *options)
     return {};
 }
 
+QString readSet(QStringView text, CliOptions *options)
+{
+    const qsizetype eq = text.indexOf(u'=');
+    const SortKey *entry = eq > 0 ? findKey(sortKeys, text.first(eq)) : nullptr;
+    if (!entry)
+        return u"--set ожидает КОЛОНКА=ТЕКСТ с колонкой из списка --sort: %1"_s.arg(text);
+    options->sets.append({ entry->column, text.sliced(eq + 1).toString() });
+    return {};
+}
+
 QString readAttributeName(QStringView text, TExportOptions *options)
 {
     const qsizetype eq = text.indexOf(u'=');
@@ -170,7 +180,10 @@ QString cliUsage()
                          epg, chnum
   --dedupe               удалить каналы с повторяющимися адресами
 
-Правка (после чтения, до сортировки):
+Правка (после чтения, до сортировки; сначала --set, затем --replace):
+  --set КОЛОНКА=ТЕКСТ    записать ТЕКСТ в колонку каждой видимой записи, без
+                         ограничений редакторов; КОЛОНКА — как у --sort;
+                         можно повторять
   --replace НАЙТИ ЗАМЕНА [--match-case] [--whole-cell] [--regex]
                          заменить во всех видимых ячейках, как «Заменить все»;
                          с учётом регистра, ячейка целиком, НАЙТИ как
@@ -274,7 +287,7 @@ CliParseResult parseCliArguments(const QStringList &arguments)
                 options.exportOptions.expEmpty = true;
         } else if (name == u"--encoding" || name == u"--output-encoding" || name == u"--import-off"
             || name == u"--export-off" || name == u"--attr" || name == u"--reference" || name == u"--reformat"
-            || name == u"--sort" || name == u"-o") {
+            || name == u"--sort" || name == u"--set" || name == u"-o") {
             if (!takeValue())
                 return fail(u"не указано значение после %1"_s.arg(name));
             if (name == u"--encoding") {
@@ -308,6 +321,8 @@ CliParseResult parseCliArguments(const QStringList &arguments)
                         [&](const ReformatKey &k) { options.import.*k.subSwitch = true; });
             } else if (name == u"--sort") {
                 problem = readSort(value, &options);
+            } else if (name == u"--set") {
+                problem = readSet(value, &options);
             } else {
                 options.outputFile = value;
             }

@@ -20,6 +20,7 @@ struct CliOptions
     QStringList playlists;
     QString referenceFile;
     bool dedupe = false;
+    QList<std::pair<ColumnId, QString>> sets; // --set, in their order, before the replacements
     // Replace All over the visible rows, one after the other.
     QList<FindParameters> replacements;
     QList<std::pair<ColumnId, SortOrder>> sort;

@@ -1,6 +1,7 @@
 #include "clioptions.h"
 #include "cliprompts.h"
 #include "edit/playlistsession.h"
+#include "edit/rowcommands.h"
 #include "model/m3uwriter.h"
 #include "standardoutput.h"
 #include "tsvtable.h"
@@ -84,7 +85,11 @@ int run(const CliOptions &options)
         printError(error->readMessage());
         return 1;
     }
-    // The edits see the rows as the reading left them shown.
+    // The edits see the rows as the reading left them shown, and each the rows the ones before it left.
+    for (const auto &[column, text] : options.sets) {
+        const std::vector<int> visible = table.visibleRecords();
+        setColumnText(table, visible, column, text);
+    }
     for (const FindParameters &replacement : options.replacements)
         session.replaceAll(replacement);
     {
