@@ -146,8 +146,12 @@ private Q_SLOTS:
         QTest::newRow("blank lines, control characters and CR-only breaks")
             << u"\r\r\t#EXTINF:-1,  N \t\r\r\x01 http://x/1 \r"_s << all
             << QStringList { u"name=N; addr=http://x/1"_s };
+        QTest::newRow("a byte-order mark inside the file is a character")
+            << u"#EXTINF:-1,\uFEFFN\n\uFEFF#a http://x/1\n"_s << all
+            << QStringList { u"name=\uFEFFN; addr=\uFEFF#a http://x/1"_s };
     }
 
+    // Read from UTF-8, and from UTF-16 with its mark: the same rows.
     void import()
     {
         QFETCH(QString, playlist);
@@ -155,6 +159,9 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         TChannelTable table;
         QVERIFY(!ImportPlaylist(table, writeFile(playlist.toUtf8()), false, std::nullopt, options));
+        QCOMPARE(describeTable(table), rows);
+        const QByteArray utf16(reinterpret_cast<const char *>(playlist.utf16()), playlist.size() * 2);
+        QVERIFY(!ImportPlaylist(table, writeFile("\xFF\xFE" + utf16), false, std::nullopt, options));
         QCOMPARE(describeTable(table), rows);
     }
 

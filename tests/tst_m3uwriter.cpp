@@ -297,30 +297,37 @@ private Q_SLOTS:
         QCOMPARE(loss.rows, rows);
     }
 
-    // A group read from an #EXTGRP line may hold double quotes; written as an attribute it must not read
-    // back as other attributes.
-    void quotesCannotAddAttributes_data()
+    // A group read from an #EXTGRP line may hold double quotes, or end in an equals sign; written as an
+    // attribute it must not read back as other attributes.
+    void valuesCannotAddAttributes_data()
     {
+        QTest::addColumn<QByteArray>("groupLine");
         QTest::addColumn<TExportOptions>("options");
         QTest::addColumn<QString>("group");
         QTest::addColumn<int>("changed");
 
-        const QString injected = u"x\" tvg-logo=\"http://evil/\""_s;
-        QTest::newRow("group attribute") << TExportOptions() << u"x' tvg-logo='http://evil/'"_s << 1;
-        QTest::newRow("group line") << changed([](TExportOptions &o) { o.attrGroup = 2; }) << injected << 0;
-        QTest::newRow("group not written")
-            << changed([](TExportOptions &o) { o.expGroup = false; }) << QString() << 0;
+        const QByteArray quoted("x\" tvg-logo=\"http://evil/\"");
+        const QString injected = QString::fromUtf8(quoted);
+        QTest::newRow("quotes, group attribute")
+            << quoted << TExportOptions() << u"x' tvg-logo='http://evil/'"_s << 1;
+        QTest::newRow("quotes, group line")
+            << quoted << changed([](TExportOptions &o) { o.attrGroup = 2; }) << injected << 0;
+        QTest::newRow("quotes, group not written")
+            << quoted << changed([](TExportOptions &o) { o.expGroup = false; }) << QString() << 0;
+        QTest::newRow("equals sign at the end")
+            << QByteArray("x tvg-logo=") << TExportOptions() << u"x tvg-logo="_s << 0;
     }
 
-    void quotesCannotAddAttributes()
+    void valuesCannotAddAttributes()
     {
+        QFETCH(QByteArray, groupLine);
         QFETCH(TExportOptions, options);
         QFETCH(QString, group);
         QFETCH(int, changed);
 
         TestFiles files;
-        const QString source = files.write("#EXTM3U\n#EXTINF:-1 tvg-id=\"a\",Канал\n"
-                                           "#EXTGRP:x\" tvg-logo=\"http://evil/\"\nhttp://a/1\n");
+        const QString source
+            = files.write("#EXTM3U\n#EXTINF:-1 tvg-id=\"a\",Канал\n#EXTGRP:" + groupLine + "\nhttp://a/1\n");
         TChannelTable table;
         QVERIFY(!ImportPlaylist(table, source, false, std::nullopt, TImportOptions()));
         QCOMPARE(countQuotedValues(table, options), changed);

@@ -120,6 +120,9 @@ private Q_SLOTS:
             << QStringList { u"a"_s, u"b"_s };
         QTest::newRow("empty file") << QByteArray() << detect << QStringList();
         QTest::newRow("utf-8 mark alone") << QByteArray("\xEF\xBB\xBF") << detect << QStringList();
+        QTest::newRow("a second utf-8 mark is a character") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                          "a")
+                                                            << detect << QStringList { u"\uFEFFa"_s };
         QTest::newRow("utf-16le mark alone") << QByteArray("\xFF\xFE") << detect << QStringList();
     }
 

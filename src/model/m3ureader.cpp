@@ -78,7 +78,7 @@ template<typename Ch> inline void trim(const Ch *&b, const Ch *&e)
 template<typename Ch> inline QString toQString(const Ch *b, const Ch *e)
 {
     if constexpr (sizeof(Ch) == 1)
-        return QString::fromUtf8(b, e - b);
+        return textFromUtf8(QByteArrayView(b, e - b));
     else
         return QString(reinterpret_cast<const QChar *>(b), e - b);
 }
@@ -365,6 +365,16 @@ private:
 std::optional<FileError> ImportPlaylist(TChannelTable &table, const QString &fileName, bool add,
     std::optional<TextEncoding> encoding, const TImportOptions &options, const ChannelRewriter *rewriter)
 {
+    DecodedText text;
+    std::optional<FileError> error = readDecodedText(fileName, encoding, &text);
+    // Opening empties the table also when the file cannot be read.
+    ImportPlaylistText(table, error ? DecodedText() : text, add, options, rewriter);
+    return error;
+}
+
+void ImportPlaylistText(TChannelTable &table, const DecodedText &text, bool add,
+    const TImportOptions &options, const ChannelRewriter *rewriter)
+{
     table.BeginUpdate();
     if (!add) {
         table.setFilterActive(false);
@@ -372,20 +382,15 @@ std::optional<FileError> ImportPlaylist(TChannelTable &table, const QString &fil
         table.ClearRecords();
         table.clearSorting();
     }
-    DecodedText text;
-    std::optional<FileError> error = readDecodedText(fileName, encoding, &text);
-    if (!error) {
-        if (text.isUtf8()) {
-            const QByteArrayView bytes = text.utf8();
-            PlaylistParser<char>(table, options, rewriter).parse(bytes.data(), bytes.data() + bytes.size());
-        } else {
-            const QStringView chars = text.utf16();
-            const auto *units = reinterpret_cast<const char16_t *>(chars.utf16());
-            PlaylistParser<char16_t>(table, options, rewriter).parse(units, units + chars.size());
-        }
+    if (text.isUtf8()) {
+        const QByteArrayView bytes = text.utf8();
+        PlaylistParser<char>(table, options, rewriter).parse(bytes.data(), bytes.data() + bytes.size());
+    } else {
+        const QStringView chars = text.utf16();
+        const auto *units = reinterpret_cast<const char16_t *>(chars.utf16());
+        PlaylistParser<char16_t>(table, options, rewriter).parse(units, units + chars.size());
     }
     table.EndUpdate();
-    return error;
 }
 
 QString GetAttrValue(QStringView line, QStringView name)

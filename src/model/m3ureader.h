@@ -9,6 +9,7 @@
 
 namespace kanaleya {
 
+class DecodedText;
 class TChannelTable;
 
 // The fields of an imported channel that the reference list may rewrite.
@@ -35,6 +36,9 @@ public:
 std::optional<FileError> ImportPlaylist(TChannelTable &table, const QString &fileName, bool add,
     std::optional<TextEncoding> encoding, const TImportOptions &options,
     const ChannelRewriter *rewriter = nullptr);
+// The same for a file's content already decoded.
+void ImportPlaylistText(TChannelTable &table, const DecodedText &text, bool add,
+    const TImportOptions &options, const ChannelRewriter *rewriter = nullptr);
 
 // The value of one attribute of an #EXTINF line: the first place where the name, an equals sign and a
 // double quote occur (Latin letters compared without case), up to the next double quote, trimmed.

@@ -44,12 +44,16 @@ public:
         std::memcpy(m_data + m_size, text.utf16(), size_t(text.size()) * sizeof(char16_t));
         m_size += text.size();
     }
-    // A double quote would end the value and let the rest read back as attributes of its own.
+    // A double quote would end the value and let the rest read back as attributes of its own; so would
+    // an equals sign just before the closing quote, read as the start of an attribute named by the
+    // value's end. A blank put between them is trimmed away when the value is read.
     void putAttributeValue(QStringView value)
     {
         const qsizetype start = m_size;
         put(value);
         std::replace(m_data + start, m_data + m_size, u'"', u'\'');
+        if (m_size > start && m_data[m_size - 1] == u'=')
+            put(u' ');
     }
     void put(char16_t c) { m_data[m_size++] = c; }
 
@@ -97,7 +101,7 @@ public:
             addAttribute(GridViewTvNum, u"tv-number"_s);
         m_fixedChars = 64;
         for (const Attribute &attribute : m_attributes)
-            m_fixedChars += attribute.opening.size() + 1;
+            m_fixedChars += attribute.opening.size() + 2; // a blank and the closing quote
     }
 
     static void appendHeader(TextBuffer &out)

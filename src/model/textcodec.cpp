@@ -136,7 +136,7 @@ std::optional<QString> decodeText(QByteArrayView bytes, TextEncoding encoding)
     case TextEncoding::Utf8:
         if (!bytes.isValidUtf8())
             return std::nullopt;
-        return QString::fromUtf8(bytes);
+        return textFromUtf8(bytes);
     case TextEncoding::Ansi:
         return ansiCodec().decode(bytes);
     case TextEncoding::Ascii:
@@ -154,6 +154,14 @@ std::optional<QString> decodeText(QByteArrayView bytes, TextEncoding encoding)
     }
     }
     return std::nullopt;
+}
+
+QString textFromUtf8(QByteArrayView bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        text.prepend(QChar(0xFEFF));
+    return text;
 }
 
 QByteArray encodeText(QStringView text, TextEncoding encoding)

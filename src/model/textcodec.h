@@ -18,6 +18,10 @@ QByteArrayView byteOrderMark(TextEncoding encoding);
 // Throws nothing; a converter missing from this build of Qt is reported by codecProblem().
 std::optional<QString> decodeText(QByteArrayView bytes, TextEncoding encoding);
 
+// Valid UTF-8 as text. Unlike QString::fromUtf8, a leading byte-order mark is kept as the character
+// U+FEFF: inside a file it is text like any other, as the other decoders keep it.
+QString textFromUtf8(QByteArrayView bytes);
+
 // Converts text to bytes. ANSI and ASCII write "?" for each character they cannot hold.
 QByteArray encodeText(QStringView text, TextEncoding encoding);
 

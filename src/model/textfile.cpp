@@ -84,13 +84,17 @@ std::optional<FileError> readDecodedText(
     InputFile input = readInputFile(fileName, maxInputFileBytes, true);
     if (input.error)
         return input.error;
-    const QByteArray bytes = std::move(input.bytes);
     if (const QString problem = codecProblem(); !problem.isEmpty())
         return FileError { fileName, problem };
+    decodeFileContent(input.bytes, encoding, text);
+    return std::nullopt;
+}
 
+void decodeFileContent(const QByteArray &bytes, std::optional<TextEncoding> encoding, DecodedText *text)
+{
     const TextEncoding chosen = encoding ? *encoding : DetectBOMEncoding(bytes).value_or(TextEncoding::Utf8);
     if (text->decode(bytes, chosen) && !text->isEmpty())
-        return std::nullopt;
+        return;
 
     TextEncoding fallback = TextEncoding::Ansi;
     if (bytes.startsWith(byteOrderMark(TextEncoding::Utf16LE)))
@@ -100,7 +104,6 @@ std::optional<FileError> readDecodedText(
     else if (bytes.startsWith(byteOrderMark(TextEncoding::Utf8)))
         fallback = TextEncoding::Utf8;
     text->decode(bytes, fallback);
-    return std::nullopt;
 }
 
 QStringList splitLines(QStringView text)
@@ -119,7 +122,7 @@ std::optional<FileError> LoadTextFile(
     DecodedText text;
     if (auto error = readDecodedText(fileName, encoding, &text))
         return error;
-    *lines = text.isUtf8() ? splitLines(QString::fromUtf8(text.utf8())) : splitLines(text.utf16());
+    *lines = text.isUtf8() ? splitLines(textFromUtf8(text.utf8())) : splitLines(text.utf16());
     return std::nullopt;
 }
 

@@ -28,8 +28,7 @@ public:
     bool isEmpty() const { return m_isUtf8 ? m_begin == m_end : m_text.isEmpty(); }
 
 private:
-    friend std::optional<FileError> readDecodedText(
-        const QString &, std::optional<TextEncoding>, DecodedText *);
+    friend void decodeFileContent(const QByteArray &, std::optional<TextEncoding>, DecodedText *);
     bool decode(const QByteArray &bytes, TextEncoding encoding);
 
     QByteArray m_bytes;
@@ -44,6 +43,8 @@ private:
 // EF BB BF strict UTF-8, anything else ANSI.
 std::optional<FileError> readDecodedText(
     const QString &fileName, std::optional<TextEncoding> encoding, DecodedText *text);
+// The same for a file's content already read.
+void decodeFileContent(const QByteArray &bytes, std::optional<TextEncoding> encoding, DecodedText *text);
 
 // The file's lines, as readDecodedText decodes it; the list's previous content is replaced.
 std::optional<FileError> LoadTextFile(

@@ -78,7 +78,14 @@ ChannelSetsLoadResult ChannelSets::LoadChannelSets(const QString &fileName)
         result.error = std::move(error);
         return result;
     }
-    for (const QString &text : std::as_const(lines)) {
+    return LoadChannelSetsLines(lines);
+}
+
+ChannelSetsLoadResult ChannelSets::LoadChannelSetsLines(const QStringList &lines)
+{
+    *this = ChannelSets();
+    ChannelSetsLoadResult result;
+    for (const QString &text : lines) {
         const QStringView line = trimBlanks(text);
         if (line.isEmpty() || line.startsWith(u';'))
             continue;

@@ -40,6 +40,8 @@ class ChannelSets
 public:
     // Replaces the list with the file's entries. A missing file gives an empty list and no problem.
     ChannelSetsLoadResult LoadChannelSets(const QString &fileName);
+    // The same for the file's lines as read.
+    ChannelSetsLoadResult LoadChannelSetsLines(const QStringList &lines);
 
     // The entries in file order; names and aliases may repeat.
     const QList<TChannelRec> &chSets() const { return m_entries; }
