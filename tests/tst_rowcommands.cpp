@@ -143,7 +143,7 @@ private Q_SLOTS:
         select(table, selected);
         table.setFilterRoot(hideNames(hidden));
         table.setFilterActive(true);
-        const PopupMenuContents contents = popupMenuContents(table);
+        const PopupMenuContents contents = session.PopupMenuPopup();
         QCOMPARE(enabledItems(contents.enabled), enabled);
         QCOMPARE(contents.groups.has_value(), !selected.isEmpty());
         QCOMPARE(contents.attributeColumns.has_value(), !selected.isEmpty());
@@ -159,7 +159,41 @@ private Q_SLOTS:
         table.setFilterRoot(hideNames({ u"A"_s, u"E"_s }));
         table.setFilterActive(true);
         select(table, { u"C"_s });
-        QCOMPARE(popupMenuContents(table).groups, (QStringList { u"Кино"_s, u"Спорт"_s, u"спорт"_s }));
+        QCOMPARE(session.PopupMenuPopup().groups, (QStringList { u"Кино"_s, u"Спорт"_s, u"спорт"_s }));
+        // Each opening sees the groups as they are now.
+        session.sendToGroup(u"Архив"_s);
+        QCOMPARE(
+            session.PopupMenuPopup().groups, (QStringList { u"Архив"_s, u"Кино"_s, u"Спорт"_s, u"спорт"_s }));
+        session.sendToGroup(u"Кино"_s);
+        QCOMPARE(session.PopupMenuPopup().groups, (QStringList { u"Кино"_s, u"Спорт"_s, u"спорт"_s }));
+    }
+
+    void duplicateRecords_data()
+    {
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<QList<int>>("duplicates");
+        QTest::newRow("letter case and blanks only form the key") << QStringList {
+            u" rtp://239.0.0.1:1234 "_s, u"RTP://239.0.0.1:1234"_s, u"rtp://239.0.0.1:1234"_s
+        } << QList<int> { 1, 2 };
+        QTest::newRow("Cyrillic letters too") << QStringList { u"http://тв.рф/Канал"_s, u"http://x/1"_s,
+            u"HTTP://ТВ.РФ/канал"_s } << QList<int> { 2 };
+        QTest::newRow("empty and blank addresses never repeat")
+            << QStringList { QString(), u"  "_s, QString(), u"\t"_s } << QList<int>();
+        QTest::newRow("several repeated addresses") << QStringList { u"a"_s, u"b"_s, u"A"_s, u"c"_s, u"B"_s,
+            u"a"_s, u"ab"_s } << QList<int> { 2, 4, 5 };
+    }
+
+    // Later records whose address repeats an earlier one, in increasing order; hidden rows count.
+    void duplicateRecords()
+    {
+        QFETCH(QStringList, addresses);
+        QFETCH(QList<int>, duplicates);
+        TChannelTable table;
+        for (const QString &address : addresses)
+            table.SetValue(table.AppendRecord(), GridViewAddr, address);
+        table.setFilterRoot(FilterNode::condition(GridViewAddr, FilterOperator::Equal, { u"none"_s }));
+        table.setFilterActive(true);
+        QCOMPARE(findDuplicateRecords(table), duplicates);
     }
 
     void attributeColumns_data()
@@ -198,7 +232,7 @@ private Q_SLOTS:
         table.setColumnVisible(GridViewMono, false); // hidden columns are offered too
         focus(table, focused ? u"B"_s : QString());
         select(table, { u"A"_s, u"B"_s });
-        const PopupMenuContents contents = popupMenuContents(table);
+        const PopupMenuContents contents = session.PopupMenuPopup();
         QStringList shown;
         for (const ColumnId column : contents.attributeColumns.value())
             shown.append(columnCaption(column));

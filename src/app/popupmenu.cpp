@@ -54,7 +54,7 @@ PopupMenu::PopupMenu(PlaylistSession &session, QWidget *parent)
 
 void PopupMenu::PopupMenuPopup()
 {
-    const PopupMenuContents contents = popupMenuContents(m_session.table());
+    const PopupMenuContents contents = m_session.PopupMenuPopup();
     pmnuDel->setEnabled(contents.enabled.pmnuDel);
     pmnuSendTo->setEnabled(contents.enabled.pmnuSendTo);
     pmnuSetSel->setEnabled(contents.enabled.pmnuSetSel);

@@ -20,6 +20,7 @@ PlaylistSession::PlaylistSession(Prompts &prompts, QObject *parent)
 {
     // A change of data marks the list modified even while FInternalChange keeps the history still.
     connect(&m_table, &TChannelTable::dataChanged, this, [this] {
+        m_listGroupsKnown = false;
         setModified(true);
         m_history.SaveUndoState(ukData);
     });
@@ -165,6 +166,27 @@ int PlaylistSession::DeleteDuplicates(bool recordUndo)
     return int(duplicates.size());
 }
 
+const QStringList &PlaylistSession::listGroups()
+{
+    // Scanning a large list takes long; a menu opened again on the same data needs no new scan.
+    if (!m_listGroupsKnown) {
+        m_listGroups = collectGroups(m_table);
+        m_listGroupsKnown = true;
+    }
+    return m_listGroups;
+}
+
+PopupMenuContents PlaylistSession::PopupMenuPopup()
+{
+    PopupMenuContents contents;
+    contents.enabled = popupMenuStates(m_table);
+    if (contents.enabled.pmnuSendTo) {
+        contents.groups = listGroups();
+        contents.attributeColumns = attributeColumns(m_table);
+    }
+    return contents;
+}
+
 void PlaylistSession::deleteRows()
 {
     if (m_prompts.ask(Prompts::Icon::Question, deleteRowsQuestion(), Prompts::Buttons::YesNo)
@@ -261,7 +283,7 @@ void PlaylistSession::redo()
 
 void PlaylistSession::UpdateGroupList()
 {
-    m_groupChoices = collectGroups(m_table);
+    m_groupChoices = listGroups();
     m_groupChoices.prepend(QString());
     Q_EMIT groupChoicesChanged();
 }

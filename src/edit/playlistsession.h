@@ -17,6 +17,7 @@
 namespace kanaleya {
 
 class Prompts;
+struct PopupMenuContents;
 
 // The list being edited and everything that belongs to it: the table, its undo history, the reference
 // list, the modified flag, the current file name and the group column's choices. Every command of the
@@ -71,6 +72,12 @@ public:
     // Removes every row whose address repeats an earlier one's, after asking; returns how many went.
     // recordUndo = false is the import form: the caller holds the batch and records the snapshot.
     int DeleteDuplicates(bool recordUndo);
+
+    // The distinct groups of all rows, hidden ones included, in list order; collected again only after
+    // the data changed.
+    const QStringList &listGroups();
+    // What the grid's pop-up menu shows each time it opens (rowcommands.h).
+    PopupMenuContents PopupMenuPopup();
 
     // The grid's row commands. Those that write run with FInternalChange raised and record one data
     // snapshot themselves; moves are recorded by the table's own change notification.
@@ -127,6 +134,8 @@ private:
     bool m_modified = false;
     QString m_fileName;
     QStringList m_groupChoices;
+    QStringList m_listGroups;
+    bool m_listGroupsKnown = false;
 };
 
 } // namespace kanaleya

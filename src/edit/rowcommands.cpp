@@ -5,22 +5,76 @@
 #include "model/listorder.h"
 #include "model/texthash.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace kanaleya {
 
+namespace {
+
+// The key of an address for the duplicate check: in lower case, written into key so that the common
+// plain-ASCII address costs no allocation.
+void addressKey(QStringView address, QString &key)
+{
+    const bool ascii
+        = std::all_of(address.begin(), address.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        key = address.toString().toLower();
+        return;
+    }
+    key.resize(address.size());
+    QChar *out = key.data();
+    for (const QChar c : address)
+        *out++ = c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 0x20) : c;
+}
+
+} // namespace
+
 QList<int> findDuplicateRecords(const TChannelTable &table)
 {
-    QList<int> duplicates;
-    TextSet seen;
-    seen.reserve(size_t(table.RecordCount()));
+    // Each key is hashed once, and sorting the hashes brings equal keys together: a set with a node per
+    // row spends most of its time missing the cache on a large list. Records whose hashes meet are then
+    // told apart by their keys; the hash is keyed, so only equal keys meet in practice.
+    struct Hashed
+    {
+        quint64 hash;
+        int record;
+    };
+    std::vector<Hashed> hashed;
+    hashed.reserve(size_t(table.RecordCount()));
+    QString key;
     for (int record = 0; record < table.RecordCount(); ++record) {
         const QStringView address = trimBlanks(table.GetValue(record, GridViewAddr));
         if (address.isEmpty())
             continue;
-        if (!seen.insert(address.toString().toLower()).second)
-            duplicates.append(record);
+        addressKey(address, key);
+        hashed.push_back({ quint64(TextHash()(key)), record });
     }
+    std::sort(hashed.begin(), hashed.end(), [](const Hashed &a, const Hashed &b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.record < b.record;
+    });
+
+    QList<int> duplicates;
+    QStringList kept; // the distinct keys of one run of equal hashes, each with its first record
+    for (size_t begin = 0; begin < hashed.size();) {
+        size_t end = begin + 1;
+        while (end < hashed.size() && hashed[end].hash == hashed[begin].hash)
+            ++end;
+        if (end - begin > 1) {
+            kept.clear();
+            for (size_t i = begin; i < end; ++i) {
+                addressKey(trimBlanks(table.GetValue(hashed[i].record, GridViewAddr)), key);
+                if (kept.contains(key))
+                    duplicates.append(hashed[i].record);
+                else
+                    kept.append(key);
+            }
+        }
+        begin = end;
+    }
+    std::sort(duplicates.begin(), duplicates.end());
     return duplicates;
 }
 
@@ -42,20 +96,16 @@ QStringList collectGroups(const TChannelTable &table)
     return groups;
 }
 
-PopupMenuContents popupMenuContents(const TChannelTable &table)
+PopupMenuStates popupMenuStates(const TChannelTable &table)
 {
-    PopupMenuContents contents;
     const int selected = table.SelectedRowCount();
-    contents.enabled.pmnuDel = selected >= 1;
-    contents.enabled.pmnuSendTo = selected >= 1;
-    contents.enabled.pmnuSetSel = selected >= 2;
-    contents.enabled.pmnuInvSel = table.ViewRowCount() >= 1;
-    contents.enabled.pmnuDelDup = table.RecordCount() >= 1;
-    if (contents.enabled.pmnuSendTo) {
-        contents.groups = collectGroups(table);
-        contents.attributeColumns = attributeColumns(table);
-    }
-    return contents;
+    PopupMenuStates states;
+    states.pmnuDel = selected >= 1;
+    states.pmnuSendTo = selected >= 1;
+    states.pmnuSetSel = selected >= 2;
+    states.pmnuInvSel = table.ViewRowCount() >= 1;
+    states.pmnuDelDup = table.RecordCount() >= 1;
+    return states;
 }
 
 QList<ColumnId> attributeColumns(const TChannelTable &table)

@@ -35,8 +35,8 @@ struct PopupMenuContents
     std::optional<QList<ColumnId>> attributeColumns;
 };
 
-// The menu's states from the table's counts at this moment, and its submenus.
-PopupMenuContents popupMenuContents(const TChannelTable &table);
+// The menu's states from the table's counts at this moment.
+PopupMenuStates popupMenuStates(const TChannelTable &table);
 
 // The columns "Установить выделенному" offers: the group, then every column from the place of
 // GridViewTVG to that of GridViewVlcOpt in the current column order, hidden ones too. None when no row is
