@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 using namespace kanaleya;
@@ -160,6 +161,31 @@ private Q_SLOTS:
             QContextMenuEvent::Mouse, onHeader, header->viewport()->mapToGlobal(onHeader));
         QApplication::sendEvent(header->viewport(), &event);
         QVERIFY(!menu->isVisible());
+    }
+
+    // Hundreds of groups stay within reach: one column that scrolls, not columns past the screen's edge.
+    void manyGroupsScroll()
+    {
+        auto fixture = fiveRows(m_files);
+        TChannelTable &table = fixture->table();
+        {
+            const TChannelTable::Batch batch(&table);
+            for (int i = 0; i < 500; ++i)
+                table.SetValue(table.AppendRecord(), GridViewGroup, u"Группа %1"_s.arg(i));
+        }
+        GridView &grid = fixture->grid();
+        selectRows(grid, { 0 });
+        rightClick(grid, cellCentre(grid, 0));
+        PopupMenu *menu = fixture->main().popupMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QMenu *groups = itemNamed(menu, u"Отправить в группу"_s)->menu();
+        QCOMPARE(groups->actions().size(), 2 + 3 + 500);
+        groups->popup(menu->pos());
+        QTRY_VERIFY(groups->isVisible());
+        const QRect screen = groups->screen()->availableGeometry();
+        QVERIFY2(groups->width() < screen.width() / 2, qPrintable(QString::number(groups->width())));
+        QVERIFY(groups->height() <= screen.height());
+        groups->close();
     }
 
     void menuFromTheKeyboard_data()

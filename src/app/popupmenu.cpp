@@ -3,11 +3,27 @@
 #include "edit/playlistsession.h"
 #include "edit/rowcommands.h"
 
+#include <QProxyStyle>
+
 using namespace Qt::StringLiterals;
 
 namespace kanaleya {
 
 namespace {
+
+// A long list of groups scrolls in one column, instead of spreading over columns past the screen's edge
+// where nobody can reach them.
+class ScrollingMenuStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 // An ampersand in a caption is shown as written, not taken for an accelerator.
 QString shownAsWritten(const QString &text)
@@ -42,6 +58,9 @@ PopupMenu::PopupMenu(PlaylistSession &session, QWidget *parent)
     separator(u"N4"_s);
     pmnuDelDup = item(u"pmnuDelDup"_s, u"Удалить дубликаты"_s);
     m_groupsMenu->setObjectName(u"pmnuSendToMenu"_s);
+    auto *scrolling = new ScrollingMenuStyle;
+    scrolling->setParent(m_groupsMenu);
+    m_groupsMenu->setStyle(scrolling);
     m_attributesMenu->setObjectName(u"pmnuSetSelMenu"_s);
 
     connect(this, &QMenu::aboutToShow, this, &PopupMenu::PopupMenuPopup);
