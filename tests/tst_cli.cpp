@@ -143,6 +143,18 @@ private Q_SLOTS:
         QTest::newRow("control characters in a file name")
             << QStringList { u"/nonexistent/\x1b[2J\x9b.m3u"_s } << 1
             << u"«/nonexistent/\\x1B[2J\\x9B.m3u»"_s;
+        QTest::newRow("a filter that does not read")
+            << QStringList { u"--filter"_s, u"Группа = Спорт"_s, u"a.m3u"_s } << 2
+            << u"kanaleya-cli: --filter: позиция 10: ожидается значение в двойных кавычках\n"
+               u"  Группа = Спорт\n"
+               u"           ^\n"_s;
+        QTest::newRow("a filter file that is no filter")
+            << QStringList { u"--filter-file"_s, fixture(u"escapes.m3u"_s), fixture(u"escapes.m3u"_s) } << 1
+            << u"Не удаётся создать фильтр из источника «%1»:\nэто не правильный XML"_s.arg(
+                   fixture(u"escapes.m3u"_s));
+        QTest::newRow("a missing filter file")
+            << QStringList { u"--filter-file=/nonexistent/f.flt"_s, fixture(u"escapes.m3u"_s) } << 1
+            << u"Не удаётся создать фильтр из источника «/nonexistent/f.flt»"_s;
         QTest::newRow("control characters in an option")
             << QStringList { u"--\x1b]0;title\x07"_s, u"a.m3u"_s } << 2 << u"--\\x1B]0;title\\x07"_s;
     }
@@ -158,6 +170,36 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!run.err.contains(u'\x1b'));
         QCOMPARE(run.out, QString());
+    }
+
+    // The filter runs after the duplicate check and before sorting; every --filter and --filter-file must
+    // let a row through; only the rows let through are written.
+    void filters()
+    {
+        TestFiles files;
+        const QString playlist = files.write("#EXTINF:-1 group-title=\"Кино\",Фильм HD\nhttp://x/1\n"
+                                             "#EXTINF:-1 group-title=\"Спорт\",Матч HD\nhttp://x/1\n"
+                                             "#EXTINF:-1 group-title=\"спорт\",Футбол HD\nhttp://x/2\n"
+                                             "#EXTINF:-1 group-title=\"СПОРТ\",Бокс\nhttp://x/3\n"
+                                             "#EXTINF:-1 group-title=\"Спорт\",Теннис HD\nhttp://x/4\n");
+        const QString filterFile = files.write("<kanaleya-filter version=\"1\"><group operator=\"and\">"
+                                               "<condition column=\"GridViewName\" operator=\"contains\">"
+                                               "<value text=\"hd\"/></condition></group></kanaleya-filter>",
+            {}, u".flt"_s);
+        const ProgramRun run = runCli({ u"--dedupe"_s, u"--filter"_s, u"Группа = \"СПОРТ\""_s, u"--sort"_s,
+            u"name:desc"_s, u"--filter-file"_s, filterFile, playlist });
+        QCOMPARE(run.exitCode, 0);
+        QStringList names;
+        for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts).mid(1))
+            names.append(line.section(u'\t', 1, 1));
+        QCOMPARE(names, (QStringList { u"Футбол HD"_s, u"Теннис HD"_s }));
+
+        const QString out = files.path(u"out.m3u"_s);
+        const ProgramRun written = runCli(
+            { u"--filter=Название = \"Бокс\""_s, u"--output-encoding=utf-8"_s, u"-o"_s, out, playlist });
+        QCOMPARE(written.exitCode, 0);
+        QCOMPARE(TestFiles::read(out),
+            "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1 group-title=\"СПОРТ\",Бокс\r\nhttp://x/3\r\n"_ba);
     }
 
     // "-" reads standard input; "-o -" writes standard output.

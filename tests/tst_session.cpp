@@ -1,3 +1,5 @@
+#include "edit/filterediting.h"
+#include "edit/filtertext.h"
 #include "edit/playlistsession.h"
 #include "support/scriptedprompts.h"
 #include "support/testfiles.h"
@@ -217,6 +219,55 @@ private Q_SLOTS:
         QCOMPARE(session.groupChoices(), (QStringList { QString(), u"Абв"_s, u"Ёлки"_s, u"G"_s, u"g"_s }));
         session.UpdateGroupList();
         QCOMPARE(session.groupChoices(), (QStringList { QString(), u"G"_s, u"g"_s }));
+    }
+
+    // Each change of the filter is one filter snapshot; undo and redo give back filters and data exactly,
+    // across the data edits between them.
+    void filterUndoAcrossDataEdits()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        QVERIFY(!session.openPlaylist(writeFile(abc), std::nullopt, TImportOptions()));
+        TChannelTable &table = session.table();
+        const auto pick = [&table](ColumnId column, HeaderPick::Kind kind, const QString &value) {
+            applyFilter(table, *afterHeaderPick(table.filter().root(), column, { kind, value }));
+        };
+
+        pick(GridViewGroup, HeaderPick::Kind::Value, u"g"_s); // G and g alike
+        QCOMPARE(shownNames(table), (QStringList { u"A"_s, u"C"_s }));
+        table.SetValue(2, GridViewName, u"C2"_s);
+        pick(GridViewName, HeaderPick::Kind::AddValue, u"c2"_s);
+        QCOMPARE(shownNames(table), (QStringList { u"C2"_s }));
+        table.setFilterActive(false);
+        QCOMPARE(kinds(session.history()), u"DVFFDFF*"_s);
+
+        // The history's own rules: a filter slot goes back to the filter before it, a data slot to the slot
+        // below it, and the first step above the base to the base of its kind.
+        const QString both = u"Группа = \"g\" И Название в списке (\"c2\")"_s;
+        session.undo();
+        QVERIFY(table.isFilterActive());
+        QCOMPARE(filterText(table.filter().root()), both);
+        QCOMPARE(shownNames(table), (QStringList { u"C2"_s }));
+        session.undo(); // the emptied slot: the data slot below it is loaded
+        QCOMPARE(filterText(table.filter().root()), both);
+        session.undo();
+        QCOMPARE(filterText(table.filter().root()), u"Группа = \"g\""_s);
+        QCOMPARE(shownNames(table), (QStringList { u"A"_s, u"C2"_s }));
+        session.undo();
+        QVERIFY(!table.isFilterActive());
+        QVERIFY(table.filter().isEmpty());
+        QCOMPARE(shownNames(table), (QStringList { u"A"_s, u"B"_s, u"C2"_s }));
+        QVERIFY(!session.history().canUndo());
+
+        session.redo();
+        QCOMPARE(shownNames(table), (QStringList { u"A"_s, u"C2"_s }));
+        session.redo();
+        session.redo();
+        QVERIFY(!session.history().canRedo());
+        QCOMPARE(filterText(table.filter().root()), both);
+        QVERIFY(!table.isFilterActive());
+        QCOMPARE(shownNames(table).size(), 3);
+        QCOMPARE(table.GetValue(2, GridViewName), u"C2"_s);
     }
 };
 

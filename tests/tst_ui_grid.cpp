@@ -1,6 +1,6 @@
 #include "app/channelitemmodel.h"
-#include "app/gridtexts.h"
 #include "app/statecolours.h"
+#include "dialogs/gridtexts.h"
 #include "support/mainwindowfixture.h"
 
 #include <QAbstractItemModelTester>

@@ -78,7 +78,8 @@ EncodingFileDialog::EncodingFileDialog(
     m_encodings->setObjectName(u"encodings"_s);
     m_encodings->addItems(encodings);
     m_encodings->setCurrentIndex(encoding >= 0 && encoding < encodings.size() ? encoding : 0);
-    if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+    m_encodings->setVisible(!encodings.isEmpty());
+    if (auto *grid = qobject_cast<QGridLayout *>(layout()); grid && !encodings.isEmpty()) {
         const int row = grid->rowCount();
         auto *label = new QLabel(u"Кодировка:"_s, this);
         label->setBuddy(m_encodings);

@@ -13,11 +13,12 @@ struct FileDialogMemory
 {
     QSize size;
     QString folder;
+    QString filterFile; // the filter file chosen last: filter dialogs start in its folder
 };
 
-// Qt's own file dialog with a list of encodings under its file types. It speaks the program's language
-// whatever the system's: sizes and dates in the default locale, types in Russian words. Its first size shows
-// every column.
+// Qt's own file dialog with a list of encodings under its file types (none when the list is empty). It speaks
+// the program's language whatever the system's: sizes and dates in the default locale, types in Russian
+// words. Its first size shows every column.
 class EncodingFileDialog : public QFileDialog
 {
     Q_OBJECT

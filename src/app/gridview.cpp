@@ -2,8 +2,10 @@
 
 #include "channelitemmodel.h"
 #include "columnchooser.h"
+#include "dialogs/gridtexts.h"
 #include "edit/playlistsession.h"
 #include "griddelegate.h"
+#include "gridfilter.h"
 #include "gridheader.h"
 #include "iconresources.h"
 #include "navigatorbar.h"
@@ -63,6 +65,7 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
     , m_session(session)
     , m_model(new ChannelItemModel(session, this))
     , m_header(new GridHeader(this))
+    , m_filter(new GridFilter(session, m_header, this))
     , m_chooserButton(new QToolButton(this))
     , m_chooser(new ColumnChooser(session.table(), this))
     , m_rowDrag(new RowDrag(session, this))
@@ -176,7 +179,7 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
 
 QString GridView::columnChooserHint()
 {
-    return QCoreApplication::translate("GridTexts", "Click here to show/hide/move columns");
+    return QCoreApplication::translate(gridHeaderTexts, "Click here to show/hide/move columns");
 }
 
 QMimeData *GridView::createRowDragData() const
@@ -466,8 +469,8 @@ void GridView::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(viewport()->rect().adjusted(0, 6, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-        QCoreApplication::translate("GridTexts", "<No data to display>"));
+    painter.drawText(
+        viewport()->rect().adjusted(0, 6, 0, 0), Qt::AlignHCenter | Qt::AlignTop, u"<нет данных>"_s);
 }
 
 bool GridView::viewportEvent(QEvent *event)

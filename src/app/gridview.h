@@ -13,6 +13,7 @@ namespace kanaleya {
 
 class ChannelItemModel;
 class ColumnChooser;
+class GridFilter;
 class GridHeader;
 class NavigatorBar;
 class PlaylistSession;
@@ -34,6 +35,9 @@ public:
     ChannelItemModel *channelModel() const { return m_model; }
     // Connects the buttons under the grid; the caller places the bar.
     void setNavigator(NavigatorBar *navigator);
+
+    // Filtering from the headers.
+    GridFilter *gridFilter() const { return m_filter; }
 
     // The hint of the column chooser button in the header's corner.
     static QString columnChooserHint();
@@ -77,6 +81,7 @@ private:
     PlaylistSession &m_session;
     ChannelItemModel *m_model;
     GridHeader *m_header;
+    GridFilter *m_filter;
     QToolButton *m_chooserButton;
     ColumnChooser *m_chooser;
     NavigatorBar *m_navigator = nullptr;

@@ -130,6 +130,24 @@ Prompts::SaveChoice QtPrompts::chooseFileToSave(const QString &fileName, int enc
     }
 }
 
+std::optional<QString> QtPrompts::chooseFilterFile(const FilterFileDialog &choice)
+{
+    EncodingFileDialog dialog(m_owner, choice.title, {}, 0);
+    dialog.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(choice.nameFilter);
+    dialog.setDefaultSuffix(choice.defaultSuffix);
+    dialog.startFrom(m_fileDialogs, m_fileDialogs.filterFile, false);
+    if (choice.save)
+        dialog.selectFile(choice.fileName);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    dialog.rememberIn(m_fileDialogs);
+    if (!accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    m_fileDialogs.filterFile = dialog.selectedFiles().constFirst();
+    return m_fileDialogs.filterFile;
+}
+
 std::optional<TImportOptions> QtPrompts::chooseImportOptions()
 {
     TfrmImportSet dialog(m_owner);

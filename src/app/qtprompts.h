@@ -23,6 +23,7 @@ public:
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &text) override;
     std::optional<FileChoice> chooseFileToOpen(const QString &currentFile, int encoding) override;
     SaveChoice chooseFileToSave(const QString &fileName, int encoding) override;
+    std::optional<QString> chooseFilterFile(const FilterFileDialog &choice) override;
     std::optional<TImportOptions> chooseImportOptions() override;
     TExportOptions chooseExportOptions(bool show) override;
 

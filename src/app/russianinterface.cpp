@@ -1,6 +1,6 @@
 #include "russianinterface.h"
 
-#include "gridtexts.h"
+#include "dialogs/gridtexts.h"
 
 #include <QCoreApplication>
 #include <QHash>

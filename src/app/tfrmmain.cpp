@@ -1,8 +1,11 @@
 #include "tfrmmain.h"
 
+#include "dialogs/filterbuilderdialog.h"
 #include "dialogs/findreplacedialog.h"
 #include "dialogs/tfrmabout.h"
+#include "edit/filterediting.h"
 #include "filenamepanel.h"
+#include "filterpanel.h"
 #include "gridview.h"
 #include "iconresources.h"
 #include "navigatorbar.h"
@@ -49,8 +52,14 @@ TfrmMain::TfrmMain(
     m_grid->setObjectName(u"GridView"_s);
     auto *navigator = new NavigatorBar(central);
     m_grid->setNavigator(navigator);
+    m_filterPanel = new FilterPanel(m_session.table(), central);
     layout->addWidget(m_grid);
+    layout->addWidget(m_filterPanel);
     layout->addWidget(navigator);
+    connect(m_filterPanel, &FilterPanel::activeToggled, this,
+        [this](bool active) { m_session.table().setFilterActive(active); });
+    connect(m_filterPanel, &FilterPanel::clearRequested, this, [this] { removeFilter(m_session.table()); });
+    connect(m_filterPanel, &FilterPanel::builderRequested, this, &TfrmMain::showFilterBuilder);
     setCentralWidget(central);
     m_popupMenu = new PopupMenu(m_session, this);
     connect(m_grid, &GridView::popupMenuRequested, m_popupMenu,
@@ -268,6 +277,14 @@ void TfrmMain::ReplaceDialogReplace(FindReplaceDialog *dialog, bool all)
     m_session.replace(dialog->parameters());
     if (m_grid->currentIndex().isValid())
         m_grid->scrollTo(m_grid->currentIndex());
+}
+
+void TfrmMain::showFilterBuilder()
+{
+    FilterBuilderDialog builder(m_session.table().filter().root(), m_session.prompts(), this);
+    connect(&builder, &FilterBuilderDialog::applied, this,
+        [this](const FilterNode &root) { applyFilter(m_session.table(), root); });
+    builder.exec();
 }
 
 void TfrmMain::WMDropFiles(const QStringList &paths)

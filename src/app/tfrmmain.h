@@ -14,6 +14,7 @@ namespace kanaleya {
 
 class FileNamePanel;
 class FindReplaceDialog;
+class FilterPanel;
 class GridView;
 class PopupMenu;
 
@@ -43,6 +44,7 @@ public:
     // The find and replace dialogs, once they were first opened.
     FindReplaceDialog *findDialog() const { return m_findDialog; }
     FindReplaceDialog *replaceDialog() const { return m_replaceDialog; }
+    FilterPanel *filterPanel() const { return m_filterPanel; }
     // The status bar's texts, for tests and for the people reading them.
     QStringList statusTexts() const;
 
@@ -58,6 +60,8 @@ public:
     void ReplaceDialogClose();
     void FindDialogFind(FindReplaceDialog *dialog);
     void ReplaceDialogReplace(FindReplaceDialog *dialog, bool all);
+    // "Редактор фильтров" over the list's filter; Применить and OK make its tree the filter.
+    void showFilterBuilder();
     void WMDropFiles(const QStringList &paths);
     void UpdateStatus();
 
@@ -83,6 +87,7 @@ private:
     PopupMenu *m_popupMenu = nullptr;
     FindReplaceDialog *m_findDialog = nullptr;
     FindReplaceDialog *m_replaceDialog = nullptr;
+    FilterPanel *m_filterPanel = nullptr;
     int m_shortcutKey = 0; // the key last pressed with Ctrl alone, until it is let go
     std::optional<QStringList> m_commandLine; // waiting for the window to be placed
 

@@ -1,5 +1,7 @@
 #include "clioptions.h"
 
+#include "edit/filtertext.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -143,6 +145,20 @@ QString readSet(QStringView text, CliOptions *options)
     return {};
 }
 
+// A filter text that does not read: where it stops, with the text and a mark under that place.
+QString readFilter(const QString &text, CliOptions *options)
+{
+    const FilterTextResult read = parseFilterText(text);
+    if (!read.error) {
+        options->filters.push_back(read.root);
+        return {};
+    }
+    QString marked = text;
+    marked.replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' ');
+    return u"--filter: %1\n  %2\n  %3^"_s.arg(
+        read.error->message(), marked, QString(read.error->position - 1, u' '));
+}
+
 QString readAttributeName(QStringView text, TExportOptions *options)
 {
     const qsizetype eq = text.indexOf(u'=');
@@ -180,7 +196,11 @@ QString cliUsage()
                          epg, chnum
   --dedupe               удалить каналы с повторяющимися адресами
 
-Правка (после чтения, до сортировки; сначала --set, затем --replace):
+Фильтр (после чтения, до правки; строки должны пройти каждый):
+  --filter ТЕКСТ         фильтр, как его пишет панель: 'Группа = "Спорт" И Лого пусто'
+  --filter-file ФАЙЛ     фильтр из файла .flt, сохранённого редактором фильтров
+
+Правка (после фильтра, до сортировки; сначала --set, затем --replace):
   --set КОЛОНКА=ТЕКСТ    записать ТЕКСТ в колонку каждой видимой записи, без
                          ограничений редакторов; КОЛОНКА — как у --sort;
                          можно повторять
@@ -287,7 +307,8 @@ CliParseResult parseCliArguments(const QStringList &arguments)
                 options.exportOptions.expEmpty = true;
         } else if (name == u"--encoding" || name == u"--output-encoding" || name == u"--import-off"
             || name == u"--export-off" || name == u"--attr" || name == u"--reference" || name == u"--reformat"
-            || name == u"--sort" || name == u"--set" || name == u"-o") {
+            || name == u"--sort" || name == u"--set" || name == u"-o" || name == u"--filter"
+            || name == u"--filter-file") {
             if (!takeValue())
                 return fail(u"не указано значение после %1"_s.arg(name));
             if (name == u"--encoding") {
@@ -323,6 +344,10 @@ CliParseResult parseCliArguments(const QStringList &arguments)
                 problem = readSort(value, &options);
             } else if (name == u"--set") {
                 problem = readSet(value, &options);
+            } else if (name == u"--filter") {
+                problem = readFilter(value, &options);
+            } else if (name == u"--filter-file") {
+                options.filterFiles.append(value);
             } else {
                 options.outputFile = value;
             }

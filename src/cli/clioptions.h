@@ -4,6 +4,7 @@
 #include "model/channeltable.h"
 #include "model/exportoptions.h"
 #include "model/importoptions.h"
+#include "model/tablefilter.h"
 #include "model/textcodec.h"
 
 #include <QList>
@@ -20,6 +21,9 @@ struct CliOptions
     QStringList playlists;
     QString referenceFile;
     bool dedupe = false;
+    // Every --filter and every --filter-file must let a row through; texts are read with the options.
+    std::vector<FilterNode> filters;
+    QStringList filterFiles;
     QList<std::pair<ColumnId, QString>> sets; // --set, in their order, before the replacements
     // Replace All over the visible rows, one after the other.
     QList<FindParameters> replacements;

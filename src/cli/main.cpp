@@ -1,5 +1,7 @@
 #include "clioptions.h"
 #include "cliprompts.h"
+#include "edit/filterediting.h"
+#include "edit/filterfile.h"
 #include "edit/playlistsession.h"
 #include "edit/rowcommands.h"
 #include "model/m3uwriter.h"
@@ -55,6 +57,22 @@ std::optional<FileError> checkReadable(const QString &fileName)
     return std::nullopt;
 }
 
+// Every --filter and every --filter-file as the members of one AND group; std::nullopt after a file that
+// makes no filter, which is reported.
+std::optional<FilterNode> readFilters(const CliOptions &options)
+{
+    std::vector<FilterNode> members = options.filters;
+    for (const QString &file : options.filterFiles) {
+        const FilterFileResult read = readFilterFile(file);
+        if (read.error) {
+            printError(u"Не удаётся создать фильтр из источника «%1»:\n%2"_s.arg(file, read.error->reason));
+            return std::nullopt;
+        }
+        members.push_back(read.root);
+    }
+    return FilterNode::group(FilterGroupOperator::And, std::move(members));
+}
+
 int run(const CliOptions &options)
 {
     CliPrompts prompts(printError);
@@ -68,6 +86,11 @@ int run(const CliOptions &options)
         if (session.loadReferenceList(options.referenceFile))
             return 1;
     }
+
+    // Read before the playlists, so that a broken filter file costs no reading of a long list.
+    const std::optional<FilterNode> filter = readFilters(options);
+    if (!filter)
+        return 1;
 
     TChannelTable &table = session.table();
     std::optional<FileError> error;
@@ -85,7 +108,10 @@ int run(const CliOptions &options)
         printError(error->readMessage());
         return 1;
     }
-    // The edits see the rows as the reading left them shown, and each the rows the ones before it left.
+    if (!filter->isEmpty())
+        applyFilter(table, *filter);
+    // The edits see the rows as the reading and the filter left them shown, and each the rows the ones
+    // before it left.
     for (const auto &[column, text] : options.sets) {
         const std::vector<int> visible = table.visibleRecords();
         setColumnText(table, visible, column, text);

@@ -49,6 +49,19 @@ public:
     // The save dialog, starting with the current file name and the given encoding position.
     virtual SaveChoice chooseFileToSave(const QString &fileName, int encoding) = 0;
 
+    // The open or save dialog of the filter builder's files, with the builder's texts.
+    struct FilterFileDialog
+    {
+        bool save = false;
+        QString title;
+        QString nameFilter; // "Фильтры (*.flt)"
+        QString defaultSuffix;
+        QString fileName; // the name a save dialog offers
+    };
+    // The chosen file; std::nullopt when cancelled, and always where no files are chosen in dialogs (the
+    // command line).
+    virtual std::optional<QString> chooseFilterFile(const FilterFileDialog &) { return std::nullopt; }
+
     // The import options dialog with the choices kept from its last use; std::nullopt when it was closed
     // without its button.
     virtual std::optional<TImportOptions> chooseImportOptions() = 0;

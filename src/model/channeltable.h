@@ -130,7 +130,8 @@ public:
 
     // The filter.
     const TableFilter &filter() const { return m_filter; }
-    void setFilterRoot(FilterNode root);
+    // The tree is kept in its normal form (normalizedFilter).
+    void setFilterRoot(const FilterNode &root);
     bool isFilterActive() const { return m_filter.isActive(); }
     void setFilterActive(bool active);
     void clearFilter();

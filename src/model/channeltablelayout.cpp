@@ -127,12 +127,14 @@ void TChannelTable::clearSorting()
 
 // ---- filter -----------------------------------------------------------------------------------------
 
-void TChannelTable::setFilterRoot(FilterNode root)
+void TChannelTable::setFilterRoot(const FilterNode &root)
 {
-    if (m_filter.root() == root)
+    TableFilter changed = m_filter;
+    changed.setRoot(root);
+    if (changed == m_filter)
         return;
     Batch batch(this);
-    m_filter.setRoot(std::move(root));
+    m_filter = std::move(changed);
     notify(PendingFilter | PendingView);
 }
 

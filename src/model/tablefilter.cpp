@@ -1,48 +1,17 @@
 #include "tablefilter.h"
 
-#include "cellcompare.h"
-#include "row.h"
-
 #include <QDataStream>
 #include <QIODevice>
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace kanaleya {
 
 namespace {
 
 constexpr quint8 serialVersion = 1;
-// Deeper trees than this are refused when reading bytes back, so a damaged buffer cannot recurse forever.
-constexpr int maxDepth = 64;
-
-// Whether the folded needle occurs in text at position `at`, folding text on the fly.
-inline bool foldedAt(QStringView text, qsizetype at, QStringView foldedNeedle)
-{
-    for (qsizetype k = 0; k < foldedNeedle.size(); ++k) {
-        if (foldLatinChar(text[at + k].unicode()) != foldedNeedle[k].unicode())
-            return false;
-    }
-    return true;
-}
-
-bool containsFolded(QStringView text, QStringView needle)
-{
-    const qsizetype last = text.size() - needle.size();
-    for (qsizetype at = 0; at <= last; ++at) {
-        if (foldedAt(text, at, needle))
-            return true;
-    }
-    return false;
-}
-
-bool beginsFolded(QStringView text, QStringView needle)
-{
-    return text.size() >= needle.size() && foldedAt(text, 0, needle);
-}
-
-bool endsFolded(QStringView text, QStringView needle)
-{
-    return text.size() >= needle.size() && foldedAt(text, text.size() - needle.size(), needle);
-}
 
 void writeNode(QDataStream &out, const FilterNode &node)
 {
@@ -56,13 +25,14 @@ void writeNode(QDataStream &out, const FilterNode &node)
     }
 }
 
+// depth counts the groups above the node; a damaged buffer cannot make the reading recurse deeper.
 bool readNode(QDataStream &in, FilterNode *node, int depth)
 {
-    if (depth > maxDepth)
-        return false;
     quint8 kind = 0;
     in >> kind;
     if (kind == quint8(FilterNode::Kind::Group)) {
+        if (depth >= maxFilterDepth)
+            return false;
         quint8 op = 0;
         quint32 count = 0;
         in >> op >> count;
@@ -89,7 +59,94 @@ bool readNode(QDataStream &in, FilterNode *node, int depth)
     return true;
 }
 
+// The node without what imposes nothing; std::nullopt when nothing is left. The result of a group may be
+// a condition.
+std::optional<FilterNode> normalized(const FilterNode &node)
+{
+    if (!node.isGroup()) {
+        QStringList values = node.values;
+        if (const int count = operandCount(node.op); count >= 0)
+            values.resize(count);
+        // A null text and an empty one are the same value and must give the same snapshot bytes.
+        for (QString &value : values) {
+            if (value.isNull())
+                value = u""_s;
+        }
+        return FilterNode::condition(node.column, node.op, std::move(values));
+    }
+    std::vector<FilterNode> children;
+    for (const FilterNode &child : node.children) {
+        if (std::optional<FilterNode> kept = normalized(child))
+            children.push_back(std::move(*kept));
+    }
+    if (children.empty())
+        return std::nullopt;
+    if (children.size() > 1)
+        return FilterNode::group(node.groupOperator, std::move(children));
+    FilterNode only = std::move(children.front());
+    if (!isNegated(node.groupOperator))
+        return only;
+    if (!only.isGroup())
+        return FilterNode::group(FilterGroupOperator::NotAnd, { std::move(only) });
+    switch (only.groupOperator) {
+    case FilterGroupOperator::And:
+        return FilterNode::group(FilterGroupOperator::NotAnd, std::move(only.children));
+    case FilterGroupOperator::Or:
+        return FilterNode::group(FilterGroupOperator::NotOr, std::move(only.children));
+    case FilterGroupOperator::NotAnd:
+        // A negated group of one child holds a condition: not (not c) is c.
+        if (only.children.size() == 1)
+            return std::move(only.children.front());
+        return FilterNode::group(FilterGroupOperator::And, std::move(only.children));
+    case FilterGroupOperator::NotOr:
+        return FilterNode::group(FilterGroupOperator::Or, std::move(only.children));
+    }
+    return only;
+}
+
 } // namespace
+
+int operandCount(FilterOperator op)
+{
+    switch (op) {
+    case FilterOperator::Between:
+    case FilterOperator::NotBetween:
+        return 2;
+    case FilterOperator::In:
+    case FilterOperator::NotIn:
+        return -1;
+    case FilterOperator::Blank:
+    case FilterOperator::NotBlank:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+bool isNegated(FilterGroupOperator op)
+{
+    return op == FilterGroupOperator::NotAnd || op == FilterGroupOperator::NotOr;
+}
+
+int filterDepth(const FilterNode &node)
+{
+    if (!node.isGroup())
+        return 0;
+    int deepest = 0;
+    for (const FilterNode &child : node.children)
+        deepest = std::max(deepest, filterDepth(child));
+    return deepest + 1;
+}
+
+FilterNode normalizedFilter(const FilterNode &root)
+{
+    std::optional<FilterNode> result = normalized(root);
+    if (!result)
+        return FilterNode();
+    if (!result->isGroup())
+        return FilterNode::group(FilterGroupOperator::And, { std::move(*result) });
+    return std::move(*result);
+}
 
 FilterNode FilterNode::group(FilterGroupOperator op, std::vector<FilterNode> children)
 {
@@ -108,157 +165,6 @@ FilterNode FilterNode::condition(ColumnId column, FilterOperator op, QStringList
     node.op = op;
     node.values = std::move(values);
     return node;
-}
-
-struct FilterMatcher::Compiled
-{
-    bool isGroup = true;
-    FilterGroupOperator groupOperator = FilterGroupOperator::And;
-    std::vector<Compiled> children;
-    ColumnId column = GridViewGroup;
-    FilterOperator op = FilterOperator::Equal;
-    QStringList keys; // operands as the sort comparison sees them
-    QStringList folded; // operands folded for the text tests
-
-    explicit Compiled(const FilterNode &node)
-        : isGroup(node.kind == FilterNode::Kind::Group)
-        , groupOperator(node.groupOperator)
-        , column(node.column)
-        , op(node.op)
-    {
-        for (const FilterNode &child : node.children)
-            children.emplace_back(child);
-        for (const QString &value : node.values) {
-            keys.append(cellSortKey(column, value));
-            folded.append(foldLatin(value));
-        }
-        // Operators that need operands read missing ones as empty text.
-        const qsizetype needed = (op == FilterOperator::Between || op == FilterOperator::NotBetween) ? 2 : 1;
-        while (!isGroup && keys.size() < needed && op != FilterOperator::In && op != FilterOperator::NotIn) {
-            keys.append(QString());
-            folded.append(QString());
-        }
-    }
-
-    bool matches(const Row &row) const
-    {
-        if (isGroup)
-            return matchesGroup(row);
-        return matchesCondition(row.value(column));
-    }
-
-    bool matchesGroup(const Row &row) const
-    {
-        if (children.empty())
-            return true;
-        const bool any
-            = groupOperator == FilterGroupOperator::Or || groupOperator == FilterGroupOperator::NotOr;
-        bool result = !any;
-        for (const Compiled &child : children) {
-            if (child.matches(row) == any) {
-                result = any;
-                break;
-            }
-        }
-        const bool negate
-            = groupOperator == FilterGroupOperator::NotAnd || groupOperator == FilterGroupOperator::NotOr;
-        return negate ? !result : result;
-    }
-
-    bool anyEqual(const QString &key) const
-    {
-        for (const QString &operand : keys) {
-            if (compareSortTexts(key, operand) == 0)
-                return true;
-        }
-        return false;
-    }
-
-    bool matchesCondition(const QString &cell) const
-    {
-        const QString key = column == GridViewAddr ? AddressSortKey(cell) : cell;
-        switch (op) {
-        case FilterOperator::Equal:
-            return compareSortTexts(key, keys[0]) == 0;
-        case FilterOperator::NotEqual:
-            return compareSortTexts(key, keys[0]) != 0;
-        case FilterOperator::Less:
-            return compareSortTexts(key, keys[0]) < 0;
-        case FilterOperator::LessOrEqual:
-            return compareSortTexts(key, keys[0]) <= 0;
-        case FilterOperator::Greater:
-            return compareSortTexts(key, keys[0]) > 0;
-        case FilterOperator::GreaterOrEqual:
-            return compareSortTexts(key, keys[0]) >= 0;
-        case FilterOperator::Like:
-            return matchesLikePattern(cell, folded[0]);
-        case FilterOperator::NotLike:
-            return !matchesLikePattern(cell, folded[0]);
-        case FilterOperator::Between:
-            return compareSortTexts(key, keys[0]) >= 0 && compareSortTexts(key, keys[1]) <= 0;
-        case FilterOperator::NotBetween:
-            return !(compareSortTexts(key, keys[0]) >= 0 && compareSortTexts(key, keys[1]) <= 0);
-        case FilterOperator::In:
-            return anyEqual(key);
-        case FilterOperator::NotIn:
-            return !anyEqual(key);
-        case FilterOperator::Blank:
-            return cell.isEmpty();
-        case FilterOperator::NotBlank:
-            return !cell.isEmpty();
-        case FilterOperator::BeginsWith:
-            return beginsFolded(cell, folded[0]);
-        case FilterOperator::NotBeginsWith:
-            return !beginsFolded(cell, folded[0]);
-        case FilterOperator::EndsWith:
-            return endsFolded(cell, folded[0]);
-        case FilterOperator::NotEndsWith:
-            return !endsFolded(cell, folded[0]);
-        case FilterOperator::Contains:
-            return containsFolded(cell, folded[0]);
-        case FilterOperator::NotContains:
-            return !containsFolded(cell, folded[0]);
-        }
-        return true;
-    }
-};
-
-FilterMatcher::FilterMatcher(const FilterNode &root)
-    : m_root(std::make_unique<Compiled>(root))
-{ }
-
-FilterMatcher::~FilterMatcher() = default;
-
-bool FilterMatcher::matches(const Row &row) const
-{
-    return m_root->matches(row);
-}
-
-bool matchesLikePattern(QStringView text, QStringView pattern)
-{
-    qsizetype t = 0;
-    qsizetype p = 0;
-    qsizetype starAt = -1;
-    qsizetype resumeAt = 0;
-    const auto same
-        = [](QChar a, QChar b) { return foldLatinChar(a.unicode()) == foldLatinChar(b.unicode()); };
-    while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == u'_' || (pattern[p] != u'%' && same(pattern[p], text[t])))) {
-            ++t;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == u'%') {
-            starAt = p++;
-            resumeAt = t;
-        } else if (starAt >= 0) {
-            p = starAt + 1;
-            t = ++resumeAt;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'%')
-        ++p;
-    return p == pattern.size();
 }
 
 QByteArray TableFilter::serialize() const

@@ -38,8 +38,13 @@ inline constexpr int FilterOperatorCount = int(FilterOperator::NotContains) + 1;
 enum class FilterGroupOperator : quint8 { And, Or, NotAnd, NotOr };
 inline constexpr int FilterGroupOperatorCount = int(FilterGroupOperator::NotOr) + 1;
 
+// How many values an operator takes: Between two, Blank and NotBlank none, In and NotIn any number
+// (-1), every other one.
+int operandCount(FilterOperator op);
+bool isNegated(FilterGroupOperator op);
+
 // One node of a filter's condition tree: a group that combines its children, or a condition that tests
-// one column. Between takes two values, In and NotIn any number, Blank and NotBlank none, the rest one.
+// one column. A group without children imposes nothing and takes no part in its parent.
 struct FilterNode
 {
     enum class Kind : quint8 { Group, Condition };
@@ -48,6 +53,7 @@ struct FilterNode
     static FilterNode condition(ColumnId column, FilterOperator op, QStringList values = {});
 
     bool isEmpty() const { return kind == Kind::Group && children.empty(); }
+    bool isGroup() const { return kind == Kind::Group; }
     friend bool operator==(const FilterNode &a, const FilterNode &b) = default;
 
     Kind kind = Kind::Group;
@@ -58,7 +64,25 @@ struct FilterNode
     QStringList values;
 };
 
-// The condition tree compiled for evaluating many rows: needles are folded once, not per row.
+// The deepest a filter nests, in groups from the root down: trees read from files, from text and from
+// snapshots are refused beyond it, and the builder and the header drop-downs build no deeper, so that
+// every walk over a tree stays shallow whatever the input.
+inline constexpr int maxFilterDepth = 32;
+// Groups on the longest path from the node down; 0 for a condition.
+int filterDepth(const FilterNode &node);
+
+// The same filter in its one normal form, which the text form writes and reads back unchanged: groups
+// that impose nothing are gone, a group of one child is that child (a negated one is the negation of that
+// child), a double negation cancels out, and each condition holds exactly as many values as its operator
+// takes (missing ones empty). The root is always a group: an empty one when nothing is left, an AND group
+// around a single condition.
+FilterNode normalizedFilter(const FilterNode &root);
+
+// The condition tree compiled for evaluating many rows: operands are folded once, not per row. The text
+// operators (equals, does not equal, in, like, contains, begins and ends with, and their negations) ignore
+// letter case in every script (Unicode case folding); the order operators (less … between) use the sort
+// comparison, on the address column the address key. "like" takes "_" for one character and "%" for any
+// series. Blank means an empty cell.
 class FilterMatcher
 {
 public:
@@ -80,7 +104,8 @@ class TableFilter
 {
 public:
     const FilterNode &root() const { return m_root; }
-    void setRoot(FilterNode root) { m_root = std::move(root); }
+    // Keeps the tree in its normal form.
+    void setRoot(const FilterNode &root) { m_root = normalizedFilter(root); }
     bool isActive() const { return m_active; }
     void setActive(bool active) { m_active = active; }
     bool isEmpty() const { return m_root.isEmpty(); }
@@ -98,9 +123,5 @@ private:
     FilterNode m_root;
     bool m_active = false;
 };
-
-// Whether text matches a pattern in which "_" stands for one character and "%" for any series,
-// comparing with the sort folding (Latin letters only).
-bool matchesLikePattern(QStringView text, QStringView pattern);
 
 } // namespace kanaleya

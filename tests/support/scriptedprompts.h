@@ -35,6 +35,11 @@ public:
         m_expected.push_back(OpenFile { std::move(choice) });
     }
     void expectSaveFile(SaveChoice choice) { m_expected.push_back(SaveFile { std::move(choice) }); }
+    // The next question must be a filter file dialog (open or save); it gives the file or cancels.
+    void expectFilterFile(bool save, std::optional<QString> fileName)
+    {
+        m_expected.push_back(FilterFile { save, std::move(fileName) });
+    }
     void expectImportOptions(std::optional<kanaleya::TImportOptions> options)
     {
         m_expected.push_back(ImportOptions { options });
@@ -99,6 +104,20 @@ public:
         return choice;
     }
 
+    std::optional<QString> chooseFilterFile(const FilterFileDialog &dialog) override
+    {
+        m_filterFileDialogs.append(dialog);
+        const auto *expected = next<FilterFile>();
+        if (!expected || expected->save != dialog.save) {
+            unexpected(
+                dialog.save ? QStringLiteral("filter save dialog") : QStringLiteral("filter open dialog"));
+            return std::nullopt;
+        }
+        const std::optional<QString> fileName = expected->fileName;
+        m_expected.pop_front();
+        return fileName;
+    }
+
     std::optional<kanaleya::TImportOptions> chooseImportOptions() override
     {
         const auto *expected = next<ImportOptions>();
@@ -130,6 +149,7 @@ public:
     const QStringList &openDialogCurrentFiles() const { return m_openCurrentFiles; }
     // The file name and encoding position each save dialog started with.
     const QList<std::pair<QString, int>> &saveDialogs() const { return m_saveDialogs; }
+    const QList<FilterFileDialog> &filterFileDialogs() const { return m_filterFileDialogs; }
 
     bool isSatisfied() const { return m_unexpected.isEmpty() && m_expected.empty(); }
     QString problems() const
@@ -161,6 +181,11 @@ private:
     {
         SaveChoice choice;
     };
+    struct FilterFile
+    {
+        bool save;
+        std::optional<QString> fileName;
+    };
     struct ImportOptions
     {
         std::optional<kanaleya::TImportOptions> options;
@@ -170,7 +195,8 @@ private:
         bool shown;
         kanaleya::TExportOptions options;
     };
-    using Expected = std::variant<Message, Input, OpenFile, SaveFile, ImportOptions, ExportOptions>;
+    using Expected
+        = std::variant<Message, Input, OpenFile, SaveFile, FilterFile, ImportOptions, ExportOptions>;
 
     // The front expectation when it is of kind T, else nullptr.
     template<typename T> const T *next() const
@@ -185,5 +211,6 @@ private:
     QList<int> m_openEncodings;
     QStringList m_openCurrentFiles;
     QList<std::pair<QString, int>> m_saveDialogs;
+    QList<FilterFileDialog> m_filterFileDialogs;
     QStringList m_unexpected;
 };

@@ -1,0 +1,167 @@
+#include "filterdropdown.h"
+
+#include "dialogs/gridtexts.h"
+#include "edit/filtervalues.h"
+
+#include <QAbstractListModel>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kanaleya {
+
+namespace {
+
+// The entries above the values, in their order.
+constexpr const char *fixedEntries[] = { "(All)", "(Custom...)", "(Blanks)", "(NonBlanks)" };
+constexpr int fixedCount = int(std::size(fixedEntries));
+enum FixedEntry { AllEntry, CustomEntry, BlanksEntry, NonBlanksEntry };
+
+} // namespace
+
+// The fixed entries, then the values the search leaves.
+class FilterValueModel : public QAbstractListModel
+{
+public:
+    FilterValueModel(const TChannelTable &table, ColumnId column, QObject *parent)
+        : QAbstractListModel(parent)
+        , m_values(table, column)
+    { }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : fixedCount + int(m_values.shownCount());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        if (index.row() < fixedCount)
+            return QCoreApplication::translate(filterOperatorTexts, fixedEntries[index.row()]);
+        return m_values.shownValue(index.row() - fixedCount);
+    }
+
+    void setSearchText(const QString &text)
+    {
+        beginResetModel();
+        m_values.setSearchText(text);
+        endResetModel();
+    }
+
+    const QString &value(int row) const { return m_values.shownValue(row - fixedCount); }
+
+private:
+    FilterValueList m_values;
+};
+
+FilterDropDown::FilterDropDown(const TChannelTable &table, ColumnId column, QWidget *parent)
+    : QFrame(parent, Qt::Popup)
+    , m_column(column)
+    , m_model(new FilterValueModel(table, column, this))
+    , m_search(new QLineEdit(this))
+    , m_list(new QListView(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    m_search->setObjectName(u"filterSearch"_s);
+    m_search->setClearButtonEnabled(true);
+    m_list->setObjectName(u"filterValues"_s);
+    // Every row as high as the first: the view never measures a million rows.
+    m_list->setUniformItemSizes(true);
+    m_list->setModel(m_model);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setTextElideMode(Qt::ElideRight);
+    layout->addWidget(m_search);
+    layout->addWidget(m_list);
+    m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, m_model, &FilterValueModel::setSearchText);
+    connect(m_list, &QListView::clicked, this,
+        [this](const QModelIndex &index) { pick(index.row(), m_pressModifiers & Qt::ControlModifier); });
+}
+
+void FilterDropDown::popup(const QPoint &at, int width)
+{
+    const int rows = std::min(m_model->rowCount(), 20);
+    const int rowHeight = std::max(m_list->sizeHintForRow(0), fontMetrics().height());
+    // As wide as the entries at the top need; measuring them all would take long in a long list.
+    int textWidth = 0;
+    for (int row = 0; row < std::min(m_model->rowCount(), 200); ++row)
+        textWidth
+            = std::max(textWidth, fontMetrics().horizontalAdvance(m_model->index(row).data().toString()));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    resize(std::max(width, std::min(textWidth + scrollBar + 24, 500)),
+        m_search->sizeHint().height() + rowHeight * rows + 16);
+    move(at);
+    show();
+    m_search->setFocus();
+}
+
+void FilterDropDown::pick(int row, bool add)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    if (row == CustomEntry) {
+        close();
+        Q_EMIT customFilterRequested(m_column);
+        return;
+    }
+    HeaderPick chosen;
+    switch (row) {
+    case AllEntry:
+        chosen.kind = HeaderPick::Kind::All;
+        break;
+    case BlanksEntry:
+        chosen.kind = HeaderPick::Kind::Blanks;
+        break;
+    case NonBlanksEntry:
+        chosen.kind = HeaderPick::Kind::NonBlanks;
+        break;
+    default:
+        chosen.kind = add ? HeaderPick::Kind::AddValue : HeaderPick::Kind::Value;
+        chosen.value = m_model->value(row);
+    }
+    // A value added to the list leaves the drop-down open for the next one.
+    if (chosen.kind != HeaderPick::Kind::AddValue)
+        close();
+    Q_EMIT picked(m_column, chosen);
+}
+
+bool FilterDropDown::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_pressModifiers = static_cast<QMouseEvent *>(event)->modifiers();
+    if (event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == m_list && enter) {
+        pick(m_list->currentIndex().row(), key->modifiers() & Qt::ControlModifier);
+        return true;
+    }
+    // From the search field Down goes to the values, Enter picks the first one.
+    if (watched == m_search && (key->key() == Qt::Key_Down || enter)) {
+        const int first = m_model->rowCount() > fixedCount ? fixedCount : 0;
+        if (enter && m_model->rowCount() > fixedCount) {
+            pick(first, key->modifiers() & Qt::ControlModifier);
+        } else if (!enter) {
+            m_list->setFocus();
+            m_list->setCurrentIndex(m_model->index(first));
+        }
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace kanaleya
