@@ -187,36 +187,35 @@ int main(int argc, char *argv[])
     session.recordBase();
     selectEvery(table, 1000);
     table.setFocusedRow(0);
-    print("menu contents with 10,000 groups (core)",
+    // Any change of the data makes the next opening collect the groups again.
+    print("menu contents, 10,000 groups, after a change (core)",
         measure(
-            session, runs, [] {}, [&] { session.PopupMenuPopup(); }, false));
+            session, runs, [&] { table.SetValue(1, GridViewLogo, table.GetValue(1, GridViewLogo) + u'x'); },
+            [&] { session.PopupMenuPopup(); }, false));
     PopupMenu menu(session);
-    std::vector<double> firstOpen;
-    std::vector<double> laterOpen;
+    QMenu *groups = menu.findChild<QMenu *>(u"pmnuSendToMenu"_s);
+    std::vector<double> opened;
+    std::vector<double> reopened;
+    std::vector<double> submenu;
     for (int run = 0; run < runs; ++run) {
-        // A new group each time: the list is scanned and the items are built again.
+        // A new group each time: the list is scanned, and the submenu's items are made anew.
         table.SetValue(0, GridViewGroup, u"Группа новая "_s + QString::number(run));
         QElapsedTimer timer;
         timer.start();
         Q_EMIT menu.aboutToShow();
-        firstOpen.push_back(double(timer.nsecsElapsed()) / 1e6);
+        opened.push_back(double(timer.nsecsElapsed()) / 1e6);
         timer.restart();
         Q_EMIT menu.aboutToShow();
-        laterOpen.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::printf("%-52s median %8.1f ms\n", "open the menu, 10,000 groups, after a change", median(firstOpen));
-    std::printf("%-52s median %8.1f ms\n", "open the menu again, 10,000 groups", median(laterOpen));
-    QMenu *groups = menu.findChild<QMenu *>(u"pmnuSendToMenu"_s);
-    std::vector<double> shown;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+        reopened.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
         groups->popup(QPoint(0, 0));
         QApplication::processEvents();
-        shown.push_back(double(timer.nsecsElapsed()) / 1e6);
+        submenu.push_back(double(timer.nsecsElapsed()) / 1e6);
         groups->hide();
         QApplication::processEvents();
     }
-    std::printf("%-52s median %8.1f ms\n", "show the submenu of 10,000 groups", median(shown));
+    std::printf("%-52s median %8.1f ms\n", "open the menu, 10,000 groups, after a change", median(opened));
+    std::printf("%-52s median %8.1f ms\n", "open the menu again, no change", median(reopened));
+    std::printf("%-52s median %8.1f ms\n", "show the submenu of 10,000 new groups", median(submenu));
     return 0;
 }

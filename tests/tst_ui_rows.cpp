@@ -68,6 +68,16 @@ QAction *itemNamed(const QMenu *menu, const QString &caption)
     qFatal("no item %s", qPrintable(caption));
 }
 
+// A submenu shown beside the menu, as hovering its item shows it.
+QMenu *shownSubmenu(QMenu *menu, const QString &caption)
+{
+    QMenu *submenu = itemNamed(menu, caption)->menu();
+    submenu->popup(menu->geometry().topRight());
+    if (!QTest::qWaitFor([submenu] { return submenu->isVisible(); }))
+        qFatal("the submenu %s did not show", qPrintable(caption));
+    return submenu;
+}
+
 void pressDelete(MainWindowFixture &fixture, Qt::KeyboardModifiers modifiers = {})
 {
     QTest::keyPress(fixture.main().windowHandle(), Qt::Key_Delete, modifiers);
@@ -125,13 +135,14 @@ private Q_SLOTS:
         QCOMPARE(items(menu),
             (QStringList { u"Удалить"_s, u"-"_s, u"Отправить в группу"_s, u"-"_s, u"Установить выделенному"_s,
                 u"-"_s, u"Инвертировать выделение"_s, u"-"_s, u"Удалить дубликаты"_s }));
-        const QMenu *groups = itemNamed(menu, u"Отправить в группу"_s)->menu();
+        QMenu *groups = shownSubmenu(menu, u"Отправить в группу"_s);
         QCOMPARE(items(groups),
             (QStringList { u"<Без групп>"_s, u"-"_s, u"Кино"_s, u"Новости"_s, u"Спорт"_s, u"R&&B"_s }));
-        const QMenu *columns = itemNamed(menu, u"Установить выделенному"_s)->menu();
+        groups->close();
+        const QMenu *columns = shownSubmenu(menu, u"Установить выделенному"_s);
         QCOMPARE(items(columns).mid(0, 3), (QStringList { u"Группа"_s, u"tvg-name"_s, u"tvg-shift"_s }));
         // No caption, generated or fixed, gives its item an accelerator.
-        for (const QMenu *shown : { static_cast<const QMenu *>(menu), groups, columns }) {
+        for (const QMenu *shown : std::initializer_list<const QMenu *> { menu, groups, columns }) {
             for (const QAction *action : shown->actions())
                 QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));
         }
@@ -151,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(items(menu).join(u','),
             u"Удалить (off),-,Отправить в группу (off),-,Установить выделенному (off),-,"
             u"Инвертировать выделение,-,Удалить дубликаты"_s);
-        QCOMPARE(items(groups).last(), u"R&&B"_s); // kept from before, not rebuilt
+        QCOMPARE(items(shownSubmenu(menu, u"Отправить в группу"_s)).last(), u"R&&B"_s); // not rebuilt
         menu->close();
 
         // The header is not the rows.
@@ -178,10 +189,8 @@ private Q_SLOTS:
         rightClick(grid, cellCentre(grid, 0));
         PopupMenu *menu = fixture->main().popupMenu();
         QTRY_VERIFY(menu->isVisible());
-        QMenu *groups = itemNamed(menu, u"Отправить в группу"_s)->menu();
+        QMenu *groups = shownSubmenu(menu, u"Отправить в группу"_s);
         QCOMPARE(groups->actions().size(), 2 + 3 + 500);
-        groups->popup(menu->pos());
-        QTRY_VERIFY(groups->isVisible());
         const QRect screen = groups->screen()->availableGeometry();
         QVERIFY2(groups->width() < screen.width() / 2, qPrintable(QString::number(groups->width())));
         QVERIFY(groups->height() <= screen.height());
@@ -235,7 +244,7 @@ private Q_SLOTS:
 
         rightClick(grid, cellCentre(grid, 4));
         QTRY_VERIFY(menu->isVisible());
-        itemNamed(itemNamed(menu, u"Отправить в группу"_s)->menu(), u"Кино"_s)->trigger();
+        itemNamed(shownSubmenu(menu, u"Отправить в группу"_s), u"Кино"_s)->trigger();
         QCOMPARE(table.GetValue(1, GridViewGroup), u"Кино"_s);
         QCOMPARE(table.GetValue(3, GridViewGroup), u"Кино"_s);
         menu->close();
@@ -243,7 +252,7 @@ private Q_SLOTS:
         rightClick(grid, cellCentre(grid, 4));
         QTRY_VERIFY(menu->isVisible());
         fixture->prompts.expectInput(u"lang = "_s, u"rus"_s);
-        itemNamed(itemNamed(menu, u"Установить выделенному"_s)->menu(), u"lang"_s)->trigger();
+        itemNamed(shownSubmenu(menu, u"Установить выделенному"_s), u"lang"_s)->trigger();
         QCOMPARE(table.GetValue(2, GridViewLang), u"rus"_s);
         menu->close();
 

@@ -67,6 +67,7 @@ PopupMenu::PopupMenu(PlaylistSession &session, QWidget *parent)
     connect(pmnuDel, &QAction::triggered, this, &PopupMenu::pmnuDelClick);
     connect(pmnuInvSel, &QAction::triggered, this, &PopupMenu::pmnuInvSelClick);
     connect(pmnuDelDup, &QAction::triggered, this, &PopupMenu::pmnuDelDupClick);
+    connect(m_groupsMenu, &QMenu::aboutToShow, this, &PopupMenu::buildGroups);
     connect(m_groupsMenu, &QMenu::triggered, this, &PopupMenu::SendToGroupItemClick);
     connect(m_attributesMenu, &QMenu::triggered, this, &PopupMenu::SetAttributeItemClick);
 }
@@ -79,22 +80,24 @@ void PopupMenu::PopupMenuPopup()
     pmnuSetSel->setEnabled(contents.enabled.pmnuSetSel);
     pmnuInvSel->setEnabled(contents.enabled.pmnuInvSel);
     pmnuDelDup->setEnabled(contents.enabled.pmnuDelDup);
-    if (contents.groups)
-        rebuildGroups(*contents.groups);
+    if (contents.groups && *contents.groups != m_groups) {
+        m_groups = *contents.groups;
+        m_groupsBuilt = false;
+    }
     if (contents.attributeColumns)
         rebuildAttributes({ contents.attributeColumns->begin(), contents.attributeColumns->end() });
 }
 
-void PopupMenu::rebuildGroups(const QStringList &groups)
+void PopupMenu::buildGroups()
 {
-    if (groups == m_groups && !m_groupsMenu->isEmpty())
+    if (m_groupsBuilt)
         return;
-    m_groups = groups;
+    m_groupsBuilt = true;
     m_groupsMenu->clear();
     // The first item empties the group; every other one carries the group it sets.
     m_groupsMenu->addAction(shownAsWritten(noGroupCaption()))->setData(QString());
     m_groupsMenu->addSeparator();
-    for (const QString &group : groups)
+    for (const QString &group : std::as_const(m_groups))
         m_groupsMenu->addAction(shownAsWritten(group))->setData(group);
 }
 

@@ -26,7 +26,7 @@ public:
 
 private:
     void PopupMenuPopup();
-    void rebuildGroups(const QStringList &groups);
+    void buildGroups();
     void rebuildAttributes(const QList<int> &columns);
     void SendToGroupItemClick(QAction *item);
     void SetAttributeItemClick(QAction *item);
@@ -39,9 +39,11 @@ private:
     QAction *pmnuDelDup;
     QMenu *m_groupsMenu;
     QMenu *m_attributesMenu;
-    // What the submenus show now: a list that did not change keeps its items.
+    // The groups as the menu last opened with rows selected. Their items are made when the submenu is
+    // shown, which a list of thousands of groups makes worth putting off; unchanged groups keep theirs.
     QStringList m_groups;
-    QList<int> m_attributes;
+    bool m_groupsBuilt = false;
+    QList<int> m_attributes; // what the other submenu shows
 };
 
 } // namespace kanaleya
