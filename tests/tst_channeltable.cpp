@@ -1,4 +1,5 @@
 #include "model/channeltable.h"
+#include "support/rownames.h"
 #include "support/testfiles.h"
 
 #include <QSet>
@@ -20,14 +21,6 @@ void fill(TChannelTable &table, const QStringList &names)
         table.appendRow(row);
     }
     table.EndUpdate();
-}
-
-QStringList selectedNames(const TChannelTable &table)
-{
-    QStringList names;
-    for (int n = 0; n < table.SelectedRowCount(); ++n)
-        names.append(table.GetValue(table.SelectedRecordIndex(n), GridViewName));
-    return names;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "edit/playlistsession.h"
 #include "edit/rowcommands.h"
+#include "support/rownames.h"
 #include "support/scriptedprompts.h"
 #include "support/testfiles.h"
 
@@ -19,15 +20,6 @@ const QByteArray fiveChannels = "#EXTINF:-1 group-title=\"Спорт\" tvg-shift
                                 "#EXTINF:-1,D\nhttp://x/d\n"
                                 "#EXTINF:-1 group-title=\"Кино\" tvg-shift=\"5\",E\nhttp://x/e\n";
 
-int recordNamed(const TChannelTable &table, const QString &name)
-{
-    for (int record = 0; record < table.RecordCount(); ++record) {
-        if (table.GetValue(record, GridViewName) == name)
-            return record;
-    }
-    qFatal("no record %s", qPrintable(name));
-}
-
 void select(TChannelTable &table, const QStringList &names)
 {
     table.clearSelection();
@@ -38,20 +30,6 @@ void select(TChannelTable &table, const QStringList &names)
 void focus(TChannelTable &table, const QString &name)
 {
     table.setFocusedRow(name.isEmpty() ? -1 : table.rowIndexOfRecord(recordNamed(table, name)));
-}
-
-QStringList selectedNames(const TChannelTable &table)
-{
-    QStringList names;
-    for (int n = 0; n < table.SelectedRowCount(); ++n)
-        names.append(table.GetValue(table.SelectedRecordIndex(n), GridViewName));
-    return names;
-}
-
-QString focusedName(const TChannelTable &table)
-{
-    const int record = table.focusedRecordIndex();
-    return record < 0 ? QString() : table.GetValue(record, GridViewName);
 }
 
 // The column of every record, in record order.

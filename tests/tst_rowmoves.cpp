@@ -1,5 +1,6 @@
 #include "edit/playlistsession.h"
 #include "edit/rowmoves.h"
+#include "support/rownames.h"
 #include "support/scriptedprompts.h"
 #include "support/testfiles.h"
 
@@ -13,15 +14,6 @@ namespace {
 using Answer = Prompts::Answer;
 
 const QStringList abcde { u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s };
-
-int recordNamed(const TChannelTable &table, const QString &name)
-{
-    for (int record = 0; record < table.RecordCount(); ++record) {
-        if (table.GetValue(record, GridViewName) == name)
-            return record;
-    }
-    qFatal("no record %s", qPrintable(name));
-}
 
 // The names of all records, in record order.
 QStringList recordNames(const TChannelTable &table)
@@ -38,20 +30,6 @@ QHash<QString, QString> identities(const TChannelTable &table)
     for (int record = 0; record < table.RecordCount(); ++record)
         ids.insert(table.GetValue(record, GridViewName), table.GetValue(record, GridViewID));
     return ids;
-}
-
-QStringList selectedNames(const TChannelTable &table)
-{
-    QStringList names;
-    for (int n = 0; n < table.SelectedRowCount(); ++n)
-        names.append(table.GetValue(table.SelectedRecordIndex(n), GridViewName));
-    return names;
-}
-
-QString focusedName(const TChannelTable &table)
-{
-    const int record = table.focusedRecordIndex();
-    return record < 0 ? QString() : table.GetValue(record, GridViewName);
 }
 
 } // namespace
