@@ -85,7 +85,7 @@ void PopupMenu::PopupMenuPopup()
         m_groupsBuilt = false;
     }
     if (contents.attributeColumns)
-        rebuildAttributes({ contents.attributeColumns->begin(), contents.attributeColumns->end() });
+        rebuildAttributes(*contents.attributeColumns);
 }
 
 void PopupMenu::buildGroups()
@@ -101,14 +101,14 @@ void PopupMenu::buildGroups()
         m_groupsMenu->addAction(shownAsWritten(group))->setData(group);
 }
 
-void PopupMenu::rebuildAttributes(const QList<int> &columns)
+void PopupMenu::rebuildAttributes(const QList<ColumnId> &columns)
 {
     if (columns == m_attributes)
         return;
     m_attributes = columns;
     m_attributesMenu->clear();
-    for (const int column : columns)
-        m_attributesMenu->addAction(shownAsWritten(columnCaption(ColumnId(column))))->setData(column);
+    for (const ColumnId column : columns)
+        m_attributesMenu->addAction(shownAsWritten(columnCaption(column)))->setData(int(column));
 }
 
 void PopupMenu::pmnuDelClick()

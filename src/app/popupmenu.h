@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/columns.h"
+
 #include <QMenu>
 #include <QStringList>
 
@@ -27,7 +29,7 @@ public:
 private:
     void PopupMenuPopup();
     void buildGroups();
-    void rebuildAttributes(const QList<int> &columns);
+    void rebuildAttributes(const QList<ColumnId> &columns);
     void SendToGroupItemClick(QAction *item);
     void SetAttributeItemClick(QAction *item);
 
@@ -43,7 +45,7 @@ private:
     // shown, which a list of thousands of groups makes worth putting off; unchanged groups keep theirs.
     QStringList m_groups;
     bool m_groupsBuilt = false;
-    QList<int> m_attributes; // what the other submenu shows
+    QList<ColumnId> m_attributes; // what the other submenu shows
 };
 
 } // namespace kanaleya

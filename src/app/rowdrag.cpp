@@ -1,6 +1,5 @@
 #include "rowdrag.h"
 
-#include "channelitemmodel.h"
 #include "edit/playlistsession.h"
 
 #include <QCoreApplication>

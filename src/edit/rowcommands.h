@@ -19,8 +19,6 @@ struct PopupMenuStates
     bool pmnuSetSel = true;
     bool pmnuInvSel = true;
     bool pmnuDelDup = true;
-
-    friend bool operator==(const PopupMenuStates &, const PopupMenuStates &) = default;
 };
 
 // What the pop-up menu shows when it opens. The two generated submenus are rebuilt only when rows are
