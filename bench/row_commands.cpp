@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <malloc.h>
 #include <vector>
@@ -46,6 +47,42 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Elapsed and CPU time of the one thread that does the work: on the shared machine, other programs take
+// turns on the cores, and the elapsed time grows with them while the CPU time stays nearly as it is.
+class Timing
+{
+public:
+    void run(const std::function<void()> &work)
+    {
+        QElapsedTimer timer;
+        const double cpu = threadCpuMs();
+        timer.start();
+        work();
+        m_elapsed.push_back(double(timer.nsecsElapsed()) / 1e6);
+        m_cpu.push_back(threadCpuMs() - cpu);
+    }
+    QString medians() const
+    {
+        return QString::asprintf("%8.1f ms elapsed %8.1f ms CPU", median(m_elapsed), median(m_cpu));
+    }
+
+private:
+    std::vector<double> m_elapsed;
+    std::vector<double> m_cpu;
+};
+
+void print(const char *name, const Timing &timing, const QString &more = {})
+{
+    std::printf("%-52s %s%s\n", name, qPrintable(timing.medians()), qPrintable(more));
+}
+
 void selectEvery(TChannelTable &table, int step, int offset = 0)
 {
     const TChannelTable::Batch batch(&table);
@@ -62,41 +99,26 @@ void selectBlock(TChannelTable &table, int first, int count)
         table.selectRow(row);
 }
 
-struct Figures
-{
-    double medianMs;
-    double stepMegabytes; // heap held by the command's undo step, from its first run
-};
-
 // Times command() over runs, each after prepare() on a history that holds just the list as it is, and
 // followed by an undo of what it did; the heap growth of the first run, with the step in the history, is
 // what the step costs.
-Figures measure(PlaylistSession &session, int runs, const std::function<void()> &prepare,
+void measure(const char *name, PlaylistSession &session, int runs, const std::function<void()> &prepare,
     const std::function<void()> &command, bool undoAfter = true)
 {
-    std::vector<double> times;
+    Timing timing;
     double step = 0;
     for (int run = 0; run < runs; ++run) {
         prepare();
         session.recordBase();
         malloc_trim(0);
         const double before = heapMegabytes();
-        QElapsedTimer timer;
-        timer.start();
-        command();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timing.run(command);
         if (run == 0)
             step = heapMegabytes() - before;
         if (undoAfter)
             session.undo();
     }
-    return { median(times), step };
-}
-
-void print(const char *name, const Figures &figures)
-{
-    std::printf(
-        "%-52s median %8.1f ms   undo step %7.1f MB\n", name, figures.medianMs, figures.stepMegabytes);
+    print(name, timing, QString::asprintf("   undo step %7.1f MB", step));
 }
 
 } // namespace
@@ -133,49 +155,39 @@ int main(int argc, char *argv[])
     malloc_trim(0);
     std::printf("rows=%d runs=%d heap after opening %.1f MB\n", rows, runs, heapMegabytes());
 
-    print("delete 100,000 selected rows (every 10th)",
-        measure(
-            session, runs, [&] { selectEvery(table, 10); }, [&] { session.deleteRows(); }));
-    print("delete 100,000 selected rows (one block)",
-        measure(
-            session, runs, [&] { selectBlock(table, rows / 3, 100000); }, [&] { session.deleteRows(); }));
-    print("send 100,000 selected rows to a group (every 10th)",
-        measure(
-            session, runs, [&] { selectEvery(table, 10); }, [&] { session.sendToGroup(u"Новая группа"_s); }));
-    print("set a column of 100,000 selected rows (every 10th)",
-        measure(
-            session, runs, [&] { selectEvery(table, 10); },
-            [&] { session.setColumnOfSelection(GridViewTVGShift); }));
-    print("invert the selection of all rows (every 10th selected)",
-        measure(
-            session, runs, [&] { selectEvery(table, 10); }, [&] { session.invertSelection(); }, false));
-    print("drop 10,000 selected rows (every 100th) near the top",
-        measure(
-            session, runs,
-            [&] {
-                selectEvery(table, 100, 1);
-                table.setFocusedRow(1);
-            },
-            [&] { session.dropRows(5); }));
-    print("drop 10,000 selected rows (one block) near the top",
-        measure(
-            session, runs,
-            [&] {
-                selectBlock(table, rows / 2, 10000);
-                table.setFocusedRow(rows / 2);
-            },
-            [&] { session.dropRows(5); }));
-    print("Alt+Down with 10,000 selected rows (every 100th)",
-        measure(
-            session, runs,
-            [&] {
-                selectEvery(table, 100, 1);
-                table.setFocusedRow(1);
-            },
-            [&] { session.moveRowsOnePlace(false); }));
-    print("duplicate check, no duplicates",
-        measure(
-            session, runs, [] {}, [&] { session.DeleteDuplicates(true); }, false));
+    measure(
+        "delete 100,000 selected rows (every 10th)", session, runs, [&] { selectEvery(table, 10); },
+        [&] { session.deleteRows(); });
+    measure(
+        "delete 100,000 selected rows (one block)", session, runs,
+        [&] { selectBlock(table, rows / 3, 100000); }, [&] { session.deleteRows(); });
+    measure(
+        "send 100,000 selected rows to a group (every 10th)", session, runs, [&] { selectEvery(table, 10); },
+        [&] { session.sendToGroup(u"Новая группа"_s); });
+    measure(
+        "set a column of 100,000 selected rows (every 10th)", session, runs, [&] { selectEvery(table, 10); },
+        [&] { session.setColumnOfSelection(GridViewTVGShift); });
+    measure(
+        "invert the selection of all rows (every 10th selected)", session, runs,
+        [&] { selectEvery(table, 10); }, [&] { session.invertSelection(); }, false);
+    const auto selectSpread = [&] {
+        selectEvery(table, 100, 1);
+        table.setFocusedRow(1);
+    };
+    measure("drop 10,000 selected rows (every 100th) near the top", session, runs, selectSpread,
+        [&] { session.dropRows(5); });
+    measure(
+        "drop 10,000 selected rows (one block) near the top", session, runs,
+        [&] {
+            selectBlock(table, rows / 2, 10000);
+            table.setFocusedRow(rows / 2);
+        },
+        [&] { session.dropRows(5); });
+    measure("Alt+Down with 10,000 selected rows (every 100th)", session, runs, selectSpread,
+        [&] { session.moveRowsOnePlace(false); });
+    measure(
+        "duplicate check, no duplicates", session, runs, [] {}, [&] { session.DeleteDuplicates(true); },
+        false);
 
     // 10,000 distinct groups for the menu.
     {
@@ -188,34 +200,29 @@ int main(int argc, char *argv[])
     selectEvery(table, 1000);
     table.setFocusedRow(0);
     // Any change of the data makes the next opening collect the groups again.
-    print("menu contents, 10,000 groups, after a change (core)",
-        measure(
-            session, runs, [&] { table.SetValue(1, GridViewLogo, table.GetValue(1, GridViewLogo) + u'x'); },
-            [&] { session.PopupMenuPopup(); }, false));
+    measure(
+        "menu contents, 10,000 groups, after a change (core)", session, runs,
+        [&] { table.SetValue(1, GridViewLogo, table.GetValue(1, GridViewLogo) + u'x'); },
+        [&] { session.PopupMenuPopup(); }, false);
     PopupMenu menu(session);
     QMenu *groups = menu.findChild<QMenu *>(u"pmnuSendToMenu"_s);
-    std::vector<double> opened;
-    std::vector<double> reopened;
-    std::vector<double> submenu;
+    Timing opened;
+    Timing reopened;
+    Timing submenu;
     for (int run = 0; run < runs; ++run) {
         // A new group each time: the list is scanned, and the submenu's items are made anew.
         table.SetValue(0, GridViewGroup, u"Группа новая "_s + QString::number(run));
-        QElapsedTimer timer;
-        timer.start();
-        Q_EMIT menu.aboutToShow();
-        opened.push_back(double(timer.nsecsElapsed()) / 1e6);
-        timer.restart();
-        Q_EMIT menu.aboutToShow();
-        reopened.push_back(double(timer.nsecsElapsed()) / 1e6);
-        timer.restart();
-        groups->popup(QPoint(0, 0));
-        QApplication::processEvents();
-        submenu.push_back(double(timer.nsecsElapsed()) / 1e6);
+        opened.run([&] { Q_EMIT menu.aboutToShow(); });
+        reopened.run([&] { Q_EMIT menu.aboutToShow(); });
+        submenu.run([&] {
+            groups->popup(QPoint(0, 0));
+            QApplication::processEvents();
+        });
         groups->hide();
         QApplication::processEvents();
     }
-    std::printf("%-52s median %8.1f ms\n", "open the menu, 10,000 groups, after a change", median(opened));
-    std::printf("%-52s median %8.1f ms\n", "open the menu again, no change", median(reopened));
-    std::printf("%-52s median %8.1f ms\n", "show the submenu of 10,000 new groups", median(submenu));
+    print("open the menu, 10,000 groups, after a change", opened);
+    print("open the menu again, no change", reopened);
+    print("show the submenu of 10,000 new groups", submenu);
     return 0;
 }

@@ -45,13 +45,13 @@ QList<int> findDuplicateRecords(const TChannelTable &table)
     std::vector<Hashed> hashed;
     hashed.reserve(size_t(table.RecordCount()));
     QString key;
-    for (int record = 0; record < table.RecordCount(); ++record) {
-        const QStringView address = trimBlanks(table.GetValue(record, GridViewAddr));
+    table.forEachValue(GridViewAddr, [&](qsizetype record, const QString &text) {
+        const QStringView address = trimBlanks(text);
         if (address.isEmpty())
-            continue;
+            return;
         addressKey(address, key);
-        hashed.push_back({ quint64(TextHash()(key)), record });
-    }
+        hashed.push_back({ quint64(TextHash()(key)), int(record) });
+    });
     std::sort(hashed.begin(), hashed.end(), [](const Hashed &a, const Hashed &b) {
         return a.hash != b.hash ? a.hash < b.hash : a.record < b.record;
     });
@@ -82,15 +82,14 @@ QStringList collectGroups(const TChannelTable &table)
 {
     TextSet distinct;
     const QChar *previous = nullptr;
-    for (int record = 0; record < table.RecordCount(); ++record) {
-        const QString &group = table.GetValue(record, GridViewGroup);
+    table.forEachValue(GridViewGroup, [&](qsizetype, const QString &group) {
         // Rows read from one playlist share their group strings: a string met just before is known.
         if (group.constData() == previous)
-            continue;
+            return;
         previous = group.constData();
         if (!trimBlanks(group).isEmpty())
             distinct.insert(group);
-    }
+    });
     QStringList groups(distinct.begin(), distinct.end());
     sortForLists(groups);
     return groups;

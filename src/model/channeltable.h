@@ -59,6 +59,12 @@ public:
     const QString &GetValue(int recordIndex, ColumnId column) const;
     void SetValue(int recordIndex, ColumnId column, const QString &text);
     const Row &record(int recordIndex) const { return m_rows.at(recordIndex); }
+    // Calls f(recordIndex, text) with one column of every record, in record order, faster than GetValue
+    // record by record on a large list.
+    template<typename F> void forEachValue(ColumnId column, F &&f) const
+    {
+        m_rows.forEachValue(column, std::forward<F>(f));
+    }
     // Appends a filled row; its identity is replaced by a fresh one. Returns the record index.
     int appendRow(Row row);
     // Inserts filled rows before recordIndex, each with a fresh identity, in one step.

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSharedData>
+#include <algorithm>
 #include <vector>
 
 namespace kanaleya {
@@ -53,6 +54,10 @@ public:
 
     // Calls f(index, row) for every record in stored order.
     template<typename F> void forEach(F &&f) const;
+    // Calls f(index, text) with the cell of one column of every record in stored order. The cells of a few
+    // dozen rows are fetched from memory together: taken one after the other, the rows and texts of a large
+    // list are each waited for in turn, which takes about twice as long.
+    template<typename F> void forEachValue(ColumnId column, F &&f) const;
 
     friend bool operator==(const RowStore &a, const RowStore &b);
     friend bool operator!=(const RowStore &a, const RowStore &b) { return !(a == b); }
@@ -83,6 +88,24 @@ template<typename F> void RowStore::forEach(F &&f) const
     for (const Chunk &chunk : m_chunks) {
         for (const Row &row : std::as_const(chunk->rows))
             f(index++, row);
+    }
+}
+
+template<typename F> void RowStore::forEachValue(ColumnId column, F &&f) const
+{
+    constexpr qsizetype batch = 32;
+    qsizetype index = 0;
+    for (const Chunk &chunk : m_chunks) {
+        const QList<Row> &rows = chunk->rows;
+        for (qsizetype first = 0; first < rows.size(); first += batch) {
+            const qsizetype end = std::min(first + batch, rows.size());
+            for (qsizetype i = first; i < end; ++i)
+                __builtin_prefetch(&rows[i].value(column));
+            for (qsizetype i = first; i < end; ++i)
+                __builtin_prefetch(rows[i].value(column).constData());
+            for (qsizetype i = first; i < end; ++i)
+                f(index++, rows[i].value(column));
+        }
     }
 }
 
