@@ -378,8 +378,8 @@ private Q_SLOTS:
             "#EXTINF:-1 group-title=\"???????\" tvg-id=\"perviy\",?????? ?????\r\n"));
     }
 
-    // --set writes after the duplicate check and before sorting, as text, in every row; the last one for a
-    // column wins.
+    // --set writes after the duplicate check and before sorting, as text, in every row shown; the last one
+    // for a column wins.
     void setsColumns()
     {
         const QByteArray playlist = "#EXTINF:-1 group-title=\"G\",A\nhttp://x/1\n"
