@@ -68,6 +68,14 @@ private Q_SLOTS:
         QTest::newRow("letters beyond 16 bits, with case")
             << deseretSmall << deseretCapital << true << false << false << false;
         QTest::newRow("Kelvin sign") << u"k"_s << u"\u212A"_s << false << true << false << true;
+        QTest::newRow("far into a long cell")
+            << u"первый"_s << u"udp://@239.255.255.250:1900 ПЕРВЫЙ"_s << false << false << false << true;
+        QTest::newRow("near misses in a long cell")
+            << u"первый"_s << u"Перв Первы Первои "_s.repeated(3) << false << false << false << false;
+        QTest::newRow("letters beyond 16 bits far into a long cell")
+            << deseretSmall << u"0123456789abcdef"_s + deseretCapital << false << false << false << true;
+        QTest::newRow("capital I with dot far into a long cell")
+            << dottedI << u"0123456789İabcdef"_s << false << false << false << true;
 
         QTest::newRow("expression, Cyrillic without case")
             << u"пер.ый"_s << u"ПЕРВЫЙ канал"_s << false << false << true << true;
@@ -133,6 +141,12 @@ private Q_SLOTS:
             << u"i"_s << u"x"_s << u"İi"_s << false << false << false << u"xx"_s;
         QTest::newRow("letters beyond 16 bits") << deseretSmall << u"x"_s << u"a"_s + deseretCapital + u"b"_s
                                                 << false << false << false << u"axb"_s;
+        QTest::newRow("occurrences on both sides of a surrogate in a long cell")
+            << u"hd"_s << u"-"_s << u"Первый HD 😀 канал hd и Hd"_s << false << false << false
+            << u"Первый - 😀 канал - и -"_s;
+        QTest::newRow("occurrences across blocks of eight")
+            << u"ab"_s << u"."_s << u"xxxxxxxAbxxxxxxaBxxxxxxxxab"_s << false << false << false
+            << u"xxxxxxx.xxxxxx.xxxxxxxx."_s;
 
         QTest::newRow("strip a quality suffix")
             << u" ?(HD|FHD|4K)$"_s << QString() << u"Первый HD"_s << false << false << true << u"Первый"_s;
@@ -168,6 +182,8 @@ private Q_SLOTS:
         const CellMatcher matcher(parameters(find, replace, matchCase, wholeCell, regularExpression));
         QVERIFY(!matcher.problem());
         QCOMPARE(matcher.ReplaceInText(cell), expected);
+        // Replace All's single pass agrees with the match test and the replacement.
+        QCOMPARE(matcher.replaced(cell), matcher.CellMatches(cell) ? std::optional(expected) : std::nullopt);
     }
 
     // Lower-casing unit by unit agrees with QString::toLower for every character of the first 64 K.
@@ -180,7 +196,8 @@ private Q_SLOTS:
             const QString lower = cell.toLower();
             const CellMatcher whole(parameters(lower, QString(), false, true));
             const CellMatcher inside(parameters(lower, QString(), false, false));
-            if (!whole.CellMatches(cell) || !inside.CellMatches(u"<"_s + cell + u">"_s))
+            // Long enough that the search passes over units eight at a time before it gets there.
+            if (!whole.CellMatches(cell) || !inside.CellMatches(u"<0123456789"_s + cell + u">"_s))
                 QFAIL(qPrintable(u"U+%1"_s.arg(uint(u), 4, 16, QChar(u'0'))));
         }
     }

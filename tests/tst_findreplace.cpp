@@ -147,6 +147,26 @@ private Q_SLOTS:
                 hits.last());
     }
 
+    // A long list shown in reverse of its stored order: far from the start the search reads the rows in
+    // stored order, and still finds the nearest hit in display order, in both directions.
+    void longListInAnotherOrder()
+    {
+        QList<QStringList> rows;
+        for (int record = 0; record < 1200; ++record) {
+            const bool hit
+                = record == 100 || record == 200 || record == 300 || record == 1000 || record == 1100;
+            rows.append({ u"%1"_s.arg(record, 4, 10, QChar(u'0')), hit ? u"x%1"_s.arg(record) : u"-"_s });
+        }
+        Fixture f(rows);
+        f.table().setSortOrder(GridViewGroup, SortOrder::Descending);
+        QCOMPARE(f.table().ViewRecordIndex(0), 1199);
+        QCOMPARE(f.allHits(finding(u"x"_s)),
+            (QStringList { u"x1100"_s, u"x1000"_s, u"x300"_s, u"x200"_s, u"x100"_s }));
+        f.focus(100, GridViewName);
+        QCOMPARE(f.allHits(finding(u"x"_s, SearchDirection::Up)),
+            (QStringList { u"x200"_s, u"x300"_s, u"x1000"_s, u"x1100"_s }));
+    }
+
     // A hit selects and focuses its row and cell, and the previous selection goes.
     void hitSelectsAndFocuses()
     {

@@ -10,8 +10,10 @@ namespace kanaleya {
 
 namespace {
 
-// Marks a unit whose lower case cannot be taken on its own: a surrogate (the pair is one character),
-// U+0130, whose lower case is two units, and U+FFFF, which stands for the mark itself.
+// Marks a unit whose lower case cannot be taken on its own: U+0130, whose lower case is two units, and
+// U+FFFF, which stands for the mark itself. Surrogates are their own lower case here: the characters
+// beyond 16 bits that have cases have both there, so a pair never matters to a find text without one, and
+// a find text with one is lower-cased with the whole cell.
 constexpr char16_t wholeTextNeeded = 0xFFFF;
 
 // The lower case of every UTF-16 unit, as QString::toLower maps it, or the mark. Lower-casing a cell unit by
@@ -22,8 +24,10 @@ const char16_t *lowerUnits()
     static const std::vector<char16_t> table = [] {
         std::vector<char16_t> units(0x10000);
         for (char32_t u = 0; u < 0x10000; ++u) {
-            const bool marked = QChar::isSurrogate(u) || u == 0x0130 || u == wholeTextNeeded;
-            units[u] = marked ? wholeTextNeeded : char16_t(QChar::toLower(u));
+            if (u == 0x0130 || u == wholeTextNeeded)
+                units[u] = wholeTextNeeded;
+            else
+                units[u] = QChar::isSurrogate(u) ? char16_t(u) : char16_t(QChar::toLower(u));
         }
         return units;
     }();
@@ -57,8 +61,8 @@ Folded compareFolded(QStringView cell, QStringView needle)
 constexpr qsizetype notFound = -1;
 constexpr qsizetype foldWholeText = -2;
 
-// The first occurrence, at or after `from`, of a lower-case needle (non-empty, no marked unit) in the
-// cell lower-cased unit by unit; foldWholeText when a marked unit comes first.
+// The first occurrence, at or after `from`, of a lower-case needle (non-empty, no marked unit, no
+// surrogate) in the cell lower-cased unit by unit; foldWholeText when a marked unit comes first.
 qsizetype indexOfFolded(QStringView cell, QStringView needle, qsizetype from)
 {
     const char16_t *lower = lowerUnits();
@@ -119,7 +123,7 @@ CellMatcher::CellMatcher(const FindParameters &parameters)
         const char16_t *lower = lowerUnits();
         m_foldEachUnit = !parameters.matchCase
             && std::none_of(m_needle.cbegin(), m_needle.cend(),
-                [lower](QChar c) { return lower[c.unicode()] == wholeTextNeeded; });
+                [lower](QChar c) { return c.isSurrogate() || lower[c.unicode()] == wholeTextNeeded; });
         return;
     }
 
@@ -181,9 +185,9 @@ bool CellMatcher::CellMatches(const QString &cell) const
         return (m_parameters.wholeCell || !m_parameters.findText.isEmpty())
             && m_expression.match(cell).hasMatch();
     }
-    if (m_parameters.matchCase)
-        return m_parameters.wholeCell ? cell == m_needle : !m_needle.isEmpty() && cell.contains(m_needle);
     if (m_parameters.wholeCell) {
+        if (m_parameters.matchCase)
+            return cell == m_needle;
         if (m_foldEachUnit) {
             const Folded folded = compareFolded(cell, m_needle);
             if (folded != Folded::WholeTextNeeded)
@@ -191,30 +195,35 @@ bool CellMatcher::CellMatches(const QString &cell) const
         }
         return cell.toLower() == m_needle;
     }
-    if (m_needle.isEmpty())
-        return false;
-    if (m_foldEachUnit) {
-        const qsizetype at = indexOfFolded(cell, m_needle, 0);
-        if (at != foldWholeText)
-            return at >= 0;
-    }
-    return cell.toLower().contains(m_needle);
+    Spans first;
+    findOccurrences(cell, false, &first);
+    return !first.isEmpty();
 }
 
 QString CellMatcher::ReplaceInText(const QString &cell) const
 {
+    if (m_parameters.wholeCell && !m_parameters.regularExpression)
+        return m_parameters.replaceText;
+    return replaced(cell).value_or(cell);
+}
+
+std::optional<QString> CellMatcher::replaced(const QString &cell) const
+{
     if (m_parameters.regularExpression) {
-        if (!canReplace())
-            return cell;
+        if (!canReplace() || (cell.isEmpty() && !m_matchesEmpty))
+            return std::nullopt;
         if (m_parameters.wholeCell) {
             const QRegularExpressionMatch match = m_expression.match(cell);
-            return match.hasMatch() ? expand(match) : cell;
+            return match.hasMatch() ? std::optional<QString>(expand(match)) : std::nullopt;
         }
         if (m_parameters.findText.isEmpty())
-            return cell;
-        QString result;
-        qsizetype done = 0;
+            return std::nullopt;
         QRegularExpressionMatchIterator matches = m_expression.globalMatch(cell);
+        if (!matches.hasNext())
+            return std::nullopt;
+        QString result;
+        result.reserve(cell.size() + m_parameters.replaceText.size());
+        qsizetype done = 0;
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
             result += QStringView(cell).sliced(done, match.capturedStart() - done);
@@ -224,47 +233,59 @@ QString CellMatcher::ReplaceInText(const QString &cell) const
         return result.append(QStringView(cell).sliced(done));
     }
     if (m_parameters.wholeCell)
-        return m_parameters.replaceText;
-    if (m_needle.isEmpty())
-        return cell;
-    if (m_parameters.matchCase)
-        return QString(cell).replace(m_needle, m_parameters.replaceText, Qt::CaseSensitive);
-    return replaceFolded(cell);
+        return CellMatches(cell) ? std::optional<QString>(m_parameters.replaceText) : std::nullopt;
+    Spans spans;
+    findOccurrences(cell, true, &spans);
+    if (spans.isEmpty())
+        return std::nullopt;
+    // The new text is put together once, at its final size.
+    const QString &replace = m_parameters.replaceText;
+    qsizetype size = cell.size();
+    for (const Span &span : spans)
+        size += replace.size() - (span.to - span.from);
+    QString result(size, Qt::Uninitialized);
+    QChar *out = result.data();
+    qsizetype done = 0;
+    for (const Span &span : spans) {
+        out = std::copy(cell.cbegin() + done, cell.cbegin() + span.from, out);
+        out = std::copy(replace.cbegin(), replace.cend(), out);
+        done = span.to;
+    }
+    std::copy(cell.cbegin() + done, cell.cend(), out);
+    return result;
 }
 
-QString CellMatcher::replaceFolded(const QString &cell) const
+void CellMatcher::findOccurrences(const QString &cell, bool all, Spans *spans) const
 {
+    const qsizetype length = m_needle.size();
+    if (length == 0)
+        return;
+    if (m_parameters.matchCase) {
+        for (qsizetype at = cell.indexOf(m_needle); at >= 0 && (all || spans->isEmpty());
+             at = cell.indexOf(m_needle, at + length))
+            spans->append({ at, at + length });
+        return;
+    }
     if (m_foldEachUnit) {
-        QString result;
-        qsizetype done = 0;
         qsizetype at = indexOfFolded(cell, m_needle, 0);
-        while (at >= 0) {
-            result += QStringView(cell).sliced(done, at - done);
-            result += m_parameters.replaceText;
-            done = at + m_needle.size();
-            at = indexOfFolded(cell, m_needle, done);
-        }
-        if (at == notFound)
-            return result.append(QStringView(cell).sliced(done));
+        for (; at >= 0 && (all || spans->isEmpty()); at = indexOfFolded(cell, m_needle, at + length))
+            spans->append({ at, at + length });
+        if (at != foldWholeText)
+            return;
+        spans->clear();
     }
     // Lower case that changes the length (U+0130) or pairs surrogates: occurrences are found in the
-    // lower-cased cell and replace the characters they came from; a character half matched goes whole.
+    // lower-cased cell and stand for the characters they came from; a character half matched goes whole.
     const LoweredText lowered = lowerWithOrigins(cell);
-    QString result;
-    qsizetype done = 0;
     qsizetype at = lowered.text.indexOf(m_needle);
-    while (at >= 0) {
-        const qsizetype from = lowered.start[size_t(at)];
-        const qsizetype to = lowered.stop[size_t(at + m_needle.size() - 1)];
-        result += QStringView(cell).sliced(done, from - done);
-        result += m_parameters.replaceText;
-        done = to;
-        qsizetype next = at + m_needle.size();
-        while (next < lowered.text.size() && lowered.start[size_t(next)] < done)
+    while (at >= 0 && (all || spans->isEmpty())) {
+        const Span span { lowered.start[size_t(at)], lowered.stop[size_t(at + length - 1)] };
+        spans->append(span);
+        qsizetype next = at + length;
+        while (next < lowered.text.size() && lowered.start[size_t(next)] < span.to)
             ++next;
         at = lowered.text.indexOf(m_needle, next);
     }
-    return result.append(QStringView(cell).sliced(done));
 }
 
 QString CellMatcher::expand(const QRegularExpressionMatch &match) const

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QVarLengthArray>
 #include <optional>
 #include <vector>
 
@@ -55,10 +56,21 @@ public:
 
     bool CellMatches(const QString &cell) const;
     // The text a matching cell receives. With whole cell in plain text that is the replace text whatever
-    // the cell holds; a regular expression leaves a cell it does not match as it is.
+    // the cell holds; in any other mode a cell without a match stays as it is.
     QString ReplaceInText(const QString &cell) const;
+    // The text the cell receives when it matches, std::nullopt when it does not: both in one pass over
+    // the cell, for Replace All.
+    std::optional<QString> replaced(const QString &cell) const;
 
 private:
+    // Where the find text occurs in a cell.
+    struct Span
+    {
+        qsizetype from;
+        qsizetype to;
+    };
+    using Spans = QVarLengthArray<Span, 8>;
+
     // A piece of a regular expression's replace text: literal text, or a group number with no text.
     struct ReplacePiece
     {
@@ -66,7 +78,9 @@ private:
         int group = -1;
     };
 
-    QString replaceFolded(const QString &cell) const;
+    // The occurrences of a plain find text in the cell, left to right without overlapping; the first
+    // only unless `all`.
+    void findOccurrences(const QString &cell, bool all, Spans *spans) const;
     QString expand(const QRegularExpressionMatch &match) const;
     void parseReplaceText(const QString &text);
 

@@ -9,6 +9,15 @@ using namespace Qt::StringLiterals;
 
 namespace kanaleya {
 
+namespace {
+
+// Past this many rows a search reads the rest in stored order, in which the rows lie one after another in
+// memory, rather than in display order, which on a sorted list jumps across memory from row to row and
+// made a search through a million rows seven times slower.
+constexpr int rowsInDisplayOrder = 512;
+
+} // namespace
+
 QString replacedMessage(int count)
 {
     return u"Произведено замен: "_s + QString::number(count);
@@ -67,6 +76,41 @@ bool FindReplace::SearchRow(const Pass &pass, int row, int startColumn)
     return false;
 }
 
+bool FindReplace::rowMatches(const Pass &pass, int record) const
+{
+    const Row &cells = m_table.record(record);
+    return std::any_of(pass.columns.cbegin(), pass.columns.cend(),
+        [&](ColumnId column) { return pass.matcher.CellMatches(cells.value(column)); });
+}
+
+int FindReplace::nearestMatchingRow(const Pass &pass, int first, int last, SearchDirection direction) const
+{
+    const int step = direction == SearchDirection::Down ? 1 : -1;
+    const int count = (last - first) * step + 1;
+    if (first < 0 || count <= 0)
+        return -1;
+    const int near = std::min(count, rowsInDisplayOrder);
+    for (int i = 0; i < near; ++i) {
+        const int row = first + i * step;
+        if (rowMatches(pass, m_table.ViewRecordIndex(row)))
+            return row;
+    }
+    if (near == count)
+        return -1;
+    // The rest in stored order; the matching row nearest to the start wins.
+    const int low = std::min(first + near * step, last);
+    const int high = std::max(first + near * step, last);
+    int nearest = -1;
+    for (int record = 0; record < m_table.RecordCount(); ++record) {
+        const int row = m_table.rowIndexOfRecord(record);
+        if (row < low || row > high || (nearest >= 0 && (row - nearest) * step >= 0))
+            continue;
+        if (rowMatches(pass, record))
+            nearest = row;
+    }
+    return nearest;
+}
+
 bool FindReplace::findNext(const FindParameters &parameters)
 {
     const CellMatcher matcher(parameters);
@@ -84,16 +128,18 @@ bool FindReplace::findNext(const Pass &pass, SearchDirection direction)
     const int focused = m_table.FocusedRowIndex();
     const int rows = m_table.ViewRowCount();
     bool found = false;
+    int row = -1;
     if (direction == SearchDirection::Down) {
         const int column = focusedVisibleColumn();
         if (focused >= 0 && column >= 0)
             found = SearchRow(pass, focused, column + 1);
-        for (int row = focused + 1; !found && row < rows; ++row)
-            found = SearchRow(pass, row, 0);
+        if (!found)
+            row = nearestMatchingRow(pass, focused + 1, rows - 1, direction);
     } else {
-        for (int row = std::min(focused - 1, rows - 1); !found && row >= 0; --row)
-            found = SearchRow(pass, row, 0);
+        row = nearestMatchingRow(pass, std::min(focused - 1, rows - 1), 0, direction);
     }
+    if (row >= 0)
+        found = SearchRow(pass, row, 0);
     if (!found)
         Q_EMIT highlightChanged();
     return found;
@@ -146,14 +192,18 @@ int FindReplace::replaceAll(const FindParameters &parameters)
         const TChannelTable::Batch batch(&m_table);
         m_table.setFocusedRow(-1);
         m_table.clearSelection();
-        const std::vector<int> records = m_table.visibleRecords();
-        for (const int record : records) {
+        // The cells do not depend on each other, so the rows go in stored order (see rowsInDisplayOrder).
+        std::vector<bool> visible(size_t(m_table.RecordCount()), false);
+        for (const int record : m_table.visibleRecords())
+            visible[size_t(record)] = true;
+        for (int record = 0; record < int(visible.size()); ++record) {
+            if (!visible[size_t(record)])
+                continue;
             for (const ColumnId column : pass.columns) {
-                const QString &cell = m_table.GetValue(record, column);
-                if (!matcher.CellMatches(cell))
-                    continue;
-                m_table.SetValue(record, column, matcher.ReplaceInText(cell));
-                ++count;
+                if (std::optional<QString> text = matcher.replaced(m_table.GetValue(record, column))) {
+                    m_table.SetValue(record, column, *text);
+                    ++count;
+                }
             }
         }
     }

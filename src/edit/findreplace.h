@@ -63,6 +63,10 @@ Q_SIGNALS:
 
 private:
     bool findNext(const Pass &pass, SearchDirection direction);
+    bool rowMatches(const Pass &pass, int record) const;
+    // The display position of the first row, counting from `first` through `last` in the direction, that
+    // holds a match in any visible column; -1 for none (also when `first` lies beyond `last`).
+    int nearestMatchingRow(const Pass &pass, int first, int last, SearchDirection direction) const;
     Pass passFor(const CellMatcher &matcher) const;
     int focusedVisibleColumn() const;
 
