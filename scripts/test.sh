@@ -15,7 +15,8 @@ cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --timeout 300
 
-"$root/scripts/sanitize-build.sh" "$sanitize"
+# Unoptimised: the quickest to build, and the tests and a short fuzz run need no speed.
+"$root/scripts/sanitize-build.sh" "$sanitize" -O0
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$sanitize" --output-on-failure --timeout 300
 

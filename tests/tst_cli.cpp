@@ -34,10 +34,7 @@ ProgramRun runCli(const QStringList &arguments, const QByteArray &input = {},
 void limitFileSize(QProcess &process, rlim_t limit)
 {
     process.setChildProcessModifier([limit] {
-        const struct rlimit size
-        {
-            limit, limit
-        };
+        const struct rlimit size = { limit, limit };
         ::setrlimit(RLIMIT_FSIZE, &size);
         ::signal(SIGXFSZ, SIG_IGN);
     });
@@ -227,9 +224,7 @@ private Q_SLOTS:
         reader.join();
         QCOMPARE(toPipe.exitCode, 0);
         QVERIFY(received.startsWith("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1"));
-        struct stat info
-        {
-        };
+        struct stat info = {};
         QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
         QVERIFY(S_ISFIFO(info.st_mode));
 

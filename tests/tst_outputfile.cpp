@@ -27,9 +27,7 @@ std::optional<FileError> writeFile(const QString &fileName, const QByteArray &by
 
 struct stat statOf(const QString &fileName)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::lstat(QFile::encodeName(fileName).constData(), &info) != 0)
         qFatal("cannot stat %s", qPrintable(fileName));
     return info;

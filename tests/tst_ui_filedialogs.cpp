@@ -106,9 +106,10 @@ private Q_SLOTS:
         QTRY_VERIFY(list->isVisible());
         for (int column = 1; column <= 3; ++column) {
             const QString text = shown(dialog, file, column);
-            QVERIFY2(list->header()->sectionSize(column) > list->fontMetrics().horizontalAdvance(text),
+            // The columns are fitted once the listing is in; on a busy machine that may come later.
+            QTRY_VERIFY2(list->header()->sectionSize(column) > list->fontMetrics().horizontalAdvance(text),
                 qPrintable(text));
-            QVERIFY2(list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column)
+            QTRY_VERIFY2(list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column)
                     <= list->viewport()->width(),
                 qPrintable(text));
         }

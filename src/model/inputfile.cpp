@@ -1,6 +1,7 @@
 #include "inputfile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -28,9 +29,7 @@ InputFile refusal(const QString &fileName, const QString &reason)
 InputFile readInputFile(const QString &fileName, qint64 limit, bool acceptPipes)
 {
     const QString tooLarge = u"Файл больше %1: файлы такого размера не читаются"_s.arg(sizeText(limit));
-    struct stat info
-    {
-    };
+    struct stat info = {};
     const bool known = ::stat(QFile::encodeName(fileName).constData(), &info) == 0;
     const bool regular = known && S_ISREG(info.st_mode);
     if (known && !regular && !S_ISDIR(info.st_mode) && !(S_ISFIFO(info.st_mode) && acceptPipes))

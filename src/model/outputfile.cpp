@@ -113,9 +113,7 @@ std::optional<FileError> OutputFile::fail(const QString &reason)
 std::optional<FileError> OutputFile::open()
 {
     const std::optional<QString> followed = followLinks(m_fileName);
-    struct stat existing
-    {
-    };
+    struct stat existing = {};
     const bool exists = ::stat(QFile::encodeName(m_fileName).constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
         return fail(errno);
