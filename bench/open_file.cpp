@@ -1,26 +1,34 @@
 // Opens a playlist the way the program does (read, decode, parse with the default import options, fill
-// the table, compute the view) and prints the figures that ../shared/bench's baselines print.
+// the table, compute the view) and prints the figures that ../shared/bench's baselines print. With
+// --keep-other the import keeps the other attributes and directives as well; with --count-other it counts
+// them without keeping them, as the window reads with its import switch off.
 #include "model/channeltable.h"
 #include "model/m3ureader.h"
 
 #include <QString>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 using namespace kanaleya;
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+    TImportOptions options;
+    options.impOther = argc == 3 && std::strcmp(argv[1], "--keep-other") == 0;
+    const bool count = argc == 3 && std::strcmp(argv[1], "--count-other") == 0;
+    if (argc != 2 && !options.impOther && !count) {
+        std::fprintf(stderr, "usage: %s [--keep-other|--count-other] FILE\n", argv[0]);
         return 2;
     }
-    const QString fileName = QString::fromLocal8Bit(argv[1]);
+    ImportReport report;
+    const QString fileName = QString::fromLocal8Bit(argv[argc - 1]);
     const auto t0 = std::chrono::steady_clock::now();
     TChannelTable table;
     table.BeginUpdate();
-    const auto error = ImportPlaylist(table, fileName, false, std::nullopt, TImportOptions());
+    const auto error
+        = ImportPlaylist(table, fileName, false, std::nullopt, options, nullptr, count ? &report : nullptr);
     table.EndUpdate();
     const int rows = table.ViewRowCount();
     const auto t1 = std::chrono::steady_clock::now();

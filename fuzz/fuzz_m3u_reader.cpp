@@ -1,5 +1,5 @@
-// The M3U reader with any choice of the import switches, adding to rows read before, and the view the
-// table then computes.
+// The M3U reader with any choice of the import switches, keeping or counting the other content, adding to
+// rows read before, and the view the table then computes.
 #include "fuzzinput.h"
 #include "model/channeltable.h"
 #include "model/m3ureader.h"
@@ -18,6 +18,7 @@ TImportOptions importOptions(FuzzInput &input)
     const int bits = input.byte() | input.byte() << 8;
     for (size_t i = 0; i < std::size(switches); ++i)
         *switches[i] = bits & (1 << i);
+    options.impOther = bits & (1 << 12);
     return options;
 }
 
@@ -27,13 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
     const TImportOptions options = importOptions(input);
-    const bool twice = input.byte() & 1;
+    const int flags = input.byte();
+    const bool twice = flags & 1;
+    ImportReport report;
+    ImportReport *counting = flags & 2 ? &report : nullptr;
     DecodedText text;
     decodeFileContent(input.rest().toByteArray(), std::nullopt, &text);
     TChannelTable table;
-    ImportPlaylistText(table, text, false, options);
+    ImportPlaylistText(table, text, false, options, nullptr, counting);
     if (twice)
-        ImportPlaylistText(table, text, true, options);
+        ImportPlaylistText(table, text, true, options, nullptr, counting);
+    if (report.entries > table.RecordCount())
+        __builtin_trap();
     table.setSortOrder(GridViewAddr, SortOrder::Ascending);
     table.setSortOrder(GridViewName, SortOrder::Descending);
     if (table.ViewRowCount() != table.RecordCount())

@@ -3,6 +3,8 @@
 // a double quote in an attribute value becomes an apostrophe, an attribute or line not written reads
 // back empty, and "ANSI" and "ASCII" lose the characters they cannot hold. Tables whose texts hold the
 // format's own tags are left out: the reader's rules let such a text start an entry of its own.
+// Read with the other content kept and written with the default options, the content gives a file that
+// reads back and is written again byte for byte.
 #include "fuzzinput.h"
 #include "model/blanks.h"
 #include "model/channeltable.h"
@@ -135,6 +137,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 __builtin_trap();
             }
         }
+    }
+
+    TImportOptions keeping;
+    keeping.impOther = true;
+    TChannelTable kept;
+    ImportPlaylistText(kept, text, false, keeping);
+    const QByteArray first = BuildPlaylist(kept, TExportOptions(), TextEncoding::Utf8);
+    DecodedText firstText;
+    decodeFileContent(first, std::nullopt, &firstText);
+    TChannelTable again;
+    ImportPlaylistText(again, firstText, false, keeping);
+    const QByteArray second = BuildPlaylist(again, TExportOptions(), TextEncoding::Utf8);
+    if (second != first) {
+        std::fprintf(stderr, "written:\n%s\nwritten again:\n%s\n", first.constData(), second.constData());
+        __builtin_trap();
     }
     return 0;
 }

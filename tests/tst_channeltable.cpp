@@ -37,8 +37,9 @@ private Q_SLOTS:
         QCOMPARE(table.ViewRowCount(), 0);
         QCOMPARE(table.SelectedRowCount(), 0);
         QCOMPARE(table.FocusedRowIndex(), -1);
-        QCOMPARE(table.visibleColumnCount(), ColumnCount - 1);
+        QCOMPARE(table.visibleColumnCount(), ColumnCount - 2);
         QCOMPARE(table.visibleIndexOf(GridViewID), -1);
+        QCOMPARE(table.visibleIndexOf(GridViewOther), -1); // shown on request
         QCOMPARE(table.column(GridViewAddr).width, 354);
     }
 

@@ -115,6 +115,11 @@ private Q_SLOTS:
             << QStringList { u"--output-encoding"_s, u"auto"_s, u"a.m3u"_s } << 2 << u"auto"_s;
         QTest::newRow("flag with a value")
             << QStringList { u"--dedupe=1"_s, u"a.m3u"_s } << 2 << u"--dedupe"_s;
+        QTest::newRow("other content is not an attribute to switch off when reading")
+            << QStringList { u"--import-off"_s, u"logo,other"_s, u"a.m3u"_s } << 2
+            << u"неизвестный ключ: other"_s;
+        QTest::newRow("--keep-other with a value")
+            << QStringList { u"--keep-other=yes"_s, u"a.m3u"_s } << 2 << u"--keep-other"_s;
         QTest::newRow("broken expression") << QStringList { u"--replace"_s, u"(ab"_s, u"x"_s, u"--regex"_s,
             u"a.m3u"_s } << 2 << u"(позиция 4)"_s;
         QTest::newRow("replacement naming a missing group") << QStringList { u"--replace"_s, u"(a)"_s,
@@ -399,11 +404,40 @@ private Q_SLOTS:
         TChannelTable table;
         table.SetValue(table.AppendRecord(), GridViewVlcOpt, u"a\r\nb"_s);
         QByteArray tsv;
-        QVERIFY(writeTsv(table, [&tsv](QByteArrayView bytes) {
+        QVERIFY(writeTsv(table, false, [&tsv](QByteArrayView bytes) {
             tsv += bytes;
             return true;
         }));
         QCOMPARE(QString::fromUtf8(tsv), header + u"\t\t\t\t\t\t\t\t\t\t\t\t\ta\\r\\nb\n"_s);
+    }
+
+    // --keep-other keeps the other attributes and directives: a fifteenth column in the table, and in the
+    // written playlist unless --export-off other; without it, output is as it always was.
+    void keepsOtherContent()
+    {
+        const QByteArray playlist
+            = "#EXTM3U url-tvg=\"http://e/g.xml\"\n"
+              "#EXTINF:-1 tvg-id=\"a\" catchup=\"default\",A\n#KODIPROP:k\nhttp://x/a\n";
+        const QString row = u"\tA\thttp://x/a\t\ta"_s + QString(9, u'\t');
+        ProgramRun run = runCli({ u"--keep-other"_s, u"-"_s }, playlist);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(
+            run.out, header.chopped(1) + u"\tпрочее\n"_s + row + u"\tcatchup=\"default\"\\n#KODIPROP:k\n"_s);
+        run = runCli({ u"-"_s }, playlist);
+        QCOMPARE(run.out, header + row + u'\n');
+
+        run = runCli({ u"--keep-other"_s, u"--sort"_s, u"other:desc"_s, u"-o"_s, u"-"_s, u"-"_s }, playlist);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.rawOut,
+            "\xEF\xBB\xBF#EXTM3U url-tvg=\"http://e/g.xml\"\r\n#EXTINF:-1 tvg-id=\"a\" "
+            "catchup=\"default\",A\r\n"
+            "#KODIPROP:k\r\nhttp://x/a\r\n"_ba);
+        const QByteArray plain = "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1 tvg-id=\"a\",A\r\nhttp://x/a\r\n"_ba;
+        run = runCli({ u"--keep-other"_s, u"--export-off=other"_s, u"-o"_s, u"-"_s, u"-"_s }, playlist);
+        QCOMPARE(run.rawOut, plain);
+        run = runCli({ u"-o"_s, u"-"_s, u"-"_s }, playlist);
+        QCOMPARE(run.rawOut, plain);
+        QCOMPARE(run.err, QString());
     }
 
     // "--" ends the options, so a playlist may be named like one.

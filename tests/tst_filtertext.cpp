@@ -77,6 +77,8 @@ private Q_SLOTS:
                               << u"vlcopt заканчивается на \"a\""_s;
         QTest::newRow("not ends") << one(GridViewVlcOpt, Op::NotEndsWith, { u"a"_s })
                                   << u"vlcopt не заканчивается на \"a\""_s;
+        QTest::newRow("the other content")
+            << one(GridViewOther, Op::Contains, { u"catchup"_s }) << u"прочее содержит \"catchup\""_s;
         QTest::newRow("not contains")
             << one(GridViewName, Op::NotContains, { u"a"_s }) << u"Название не содержит \"a\""_s;
         QTest::newRow("quotes and backslashes") << one(GridViewName, Op::Equal, { u"say \"hi\" \\o/"_s })

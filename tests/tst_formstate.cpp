@@ -431,17 +431,17 @@ private Q_SLOTS:
         QTest::addColumn<ColumnWidths>("widths");
         QTest::addColumn<SortedColumns>("sorted");
 
-        ColumnOrder addrSecondGroupLast = moved(GridViewAddr, 1);
-        addrSecondGroupLast.removeOne(GridViewGroup);
-        addrSecondGroupLast.append(GridViewGroup);
+        ColumnOrder addrSecondGroup14 = moved(GridViewAddr, 1);
+        addrSecondGroup14.removeOne(GridViewGroup);
+        addrSecondGroup14.insert(14, GridViewGroup);
 
         QTest::newRow("applied in document order")
             << QByteArray("<Column name=\"GridViewAddr\" index=\"1\" width=\"99\"/>"
                           "<Column name=\"GridViewGroup\" index=\"14\"/>")
-            << true << addrSecondGroupLast << ColumnWidths { { GridViewAddr, 99 } } << SortedColumns();
+            << true << addrSecondGroup14 << ColumnWidths { { GridViewAddr, 99 } } << SortedColumns();
         QTest::newRow("index beyond the end goes last")
-            << QByteArray("<Column name=\"GridViewName\" index=\"40\"/>") << true << moved(GridViewName, 14)
-            << ColumnWidths() << SortedColumns();
+            << QByteArray("<Column name=\"GridViewName\" index=\"40\"/>") << true
+            << moved(GridViewName, ColumnCount - 1) << ColumnWidths() << SortedColumns();
         QTest::newRow("nodes that name no column skipped")
             << QByteArray(
                    "<Column index=\"5\"/><Column name=\"Nope\" index=\"3\"/>"

@@ -16,7 +16,7 @@ namespace {
 QString describeRow(const TChannelTable &table, int record)
 {
     static const char *const keys[ColumnCount] = { "id", "group", "name", "addr", "logo", "tvg", "shift",
-        "aspect", "lang", "langidx", "pin", "volume", "mono", "tvnum", "vlcopt" };
+        "aspect", "lang", "langidx", "pin", "volume", "mono", "tvnum", "vlcopt", "other" };
     QStringList parts;
     for (int c = GridViewGroup; c < ColumnCount; ++c) {
         const QString &value = table.GetValue(record, ColumnId(c));

@@ -458,7 +458,8 @@ private Q_SLOTS:
     {
         QFETCH(int, position);
         const TextEncoding encoding = saveDialogEncoding(position);
-        const TImportOptions everything;
+        TImportOptions everything;
+        everything.impOther = true;
         TChannelTable first;
         QVERIFY(!ImportPlaylist(
             first, QFINDTESTDATA("data/writer/roundtrip.m3u"), false, TextEncoding::Utf8, everything));
@@ -469,12 +470,15 @@ private Q_SLOTS:
             QVERIFY2(used, qPrintable(columnName(ColumnId(c + 1))));
         }
 
+        QVERIFY(!first.listAttributes().isEmpty());
+
         QTemporaryDir dir;
         const QString fileName = dir.filePath(u"copy.m3u"_s);
         QVERIFY(!WritePlaylist(fileName, first, TExportOptions(), encoding));
         TChannelTable second;
         QVERIFY(!ImportPlaylist(second, fileName, false, encoding, everything));
         QCOMPARE(cellsOf(second), cells);
+        QCOMPARE(second.listAttributes(), first.listAttributes());
     }
 };
 

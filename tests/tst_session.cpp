@@ -1,9 +1,11 @@
 #include "edit/filterediting.h"
 #include "edit/filtertext.h"
+#include "edit/listcommands.h"
 #include "edit/playlistsession.h"
 #include "support/scriptedprompts.h"
 #include "support/testfiles.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -206,6 +208,80 @@ private Q_SLOTS:
         QCOMPARE(session.fileName(), QString());
         QCOMPARE(session.isModified(), hadRows);
         QCOMPARE(session.history().undoIndex(), -1);
+    }
+
+    // The list's attributes are data: their edit is one undo step and marks the list modified; moved and
+    // copied rows keep their other content; New clears the attributes.
+    void otherContentUndoAndMoves()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        TImportOptions keeping = withoutDuplicateCheck();
+        keeping.impOther = true;
+        QVERIFY(
+            !session.openPlaylist(writeFile("#EXTM3U url-tvg=\"u\"\n#EXTINF:-1 catchup=\"c\",A\nhttp://x/a\n"
+                                            "#EXTINF:-1,B\n#KODIPROP:k\nhttp://x/b\n"),
+                std::nullopt, keeping));
+        TChannelTable &table = session.table();
+        QCOMPARE(table.listAttributes(), u"url-tvg=\"u\""_s);
+        QVERIFY(!session.isModified());
+
+        session.setListAttributes(u"url-tvg=\"v\"\n  tvg-shift=2 "_s);
+        QCOMPARE(table.listAttributes(), u"url-tvg=\"v\" tvg-shift=2"_s);
+        QVERIFY(session.isModified());
+        QCOMPARE(kinds(session.history()), u"DVFD*"_s);
+        session.setListAttributes(u"url-tvg=\"v\" tvg-shift=2"_s);
+        QCOMPARE(kinds(session.history()), u"DVFD*"_s);
+        session.undo();
+        QCOMPARE(table.listAttributes(), u"url-tvg=\"u\""_s);
+        session.redo();
+        QCOMPARE(table.listAttributes(), u"url-tvg=\"v\" tvg-shift=2"_s);
+
+        table.selectRow(1);
+        QVERIFY(session.moveRowsOnePlace(true));
+        QCOMPARE(shownNames(table), (QStringList { u"B"_s, u"A"_s }));
+        QCOMPARE(table.GetValue(0, GridViewOther), u"\n#KODIPROP:k"_s);
+        QCOMPARE(table.GetValue(1, GridViewOther), u"catchup=\"c\""_s);
+        session.undo();
+        QCOMPARE(table.GetValue(1, GridViewOther), u"\n#KODIPROP:k"_s);
+
+        session.newList();
+        QCOMPARE(table.listAttributes(), QString());
+    }
+
+    // What a reading with the switch off left out is announced once per command, adding up the files of a
+    // drop; a reading that kept it, or found none, announces nothing.
+    void notKeptAnnounced()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        QSignalSpy announced(&session, &PlaylistSession::notKept);
+        const QString other = writeFile("#EXTM3U url-tvg=\"u\"\n#EXTINF:-1 catchup=\"c\",A\nhttp://x/a\n"
+                                        "#EXTINF:-1,B\n#KODIPROP:k\nhttp://x/b\n#EXTINF:-1,C\nhttp://x/c\n");
+        QVERIFY(!session.openPlaylist(writeFile(abc), std::nullopt, withoutDuplicateCheck()));
+        QCOMPARE(announced.size(), 0);
+        QVERIFY(!session.addPlaylist(other, std::nullopt, withoutDuplicateCheck()));
+        QCOMPARE(announced.size(), 1);
+        const auto report = announced.takeFirst().first().value<ImportReport>();
+        QCOMPARE(report.entries, 2);
+        QVERIFY(report.listAttributes);
+
+        QVERIFY(!session.readPlaylist(other, true, std::nullopt, withoutDuplicateCheck()));
+        QVERIFY(!session.readPlaylist(other, true, std::nullopt, withoutDuplicateCheck()));
+        session.reportNotKept();
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.takeFirst().first().value<ImportReport>().entries, 4);
+
+        TImportOptions keeping = withoutDuplicateCheck();
+        keeping.impOther = true;
+        QVERIFY(!session.openPlaylist(other, std::nullopt, keeping));
+        QCOMPARE(announced.size(), 0);
+        QCOMPARE(notKeptHint(report),
+            u"Записей с прочими атрибутами и директивами, которые не будут сохранены: 2, и атрибуты строки "
+            u"#EXTM3U. Чтобы сохранить их, включите «Прочие атрибуты и директивы» в настройках импорта."_s);
+        QCOMPARE(notKeptHint(ImportReport { 0, true }),
+            u"Атрибуты строки #EXTM3U не будут сохранены. Чтобы сохранить их, включите «Прочие атрибуты и "
+            u"директивы» в настройках импорта."_s);
     }
 
     void groupChoices()

@@ -61,10 +61,10 @@ QLabel *labelOf(const QWidget &dialog, const QWidget *buddy)
 const QStringList importNames { u"impGroup"_s, u"impLogo"_s, u"impEPG"_s, u"impReformat"_s, u"impChkDup"_s,
     u"impReformatName"_s, u"impReformatGroup"_s, u"impReformatLogo"_s, u"impReformatEPG"_s, u"impEPGShift"_s,
     u"impRation"_s, u"impLang"_s, u"impLangIdx"_s, u"impPin"_s, u"impVolume"_s, u"impMono"_s, u"impTvNum"_s,
-    u"impVlcOpt"_s, u"impReformatCHNUM"_s };
+    u"impVlcOpt"_s, u"impReformatCHNUM"_s, u"impOther"_s };
 const QStringList exportSwitchNames { u"expGroup"_s, u"expLogo"_s, u"expEPG"_s, u"expEmpty"_s,
     u"expEPGshift"_s, u"expAspect"_s, u"expLang"_s, u"expLangIdx"_s, u"expPin"_s, u"expVolume"_s,
-    u"expMono"_s, u"expTvNum"_s, u"expVlcOpt"_s };
+    u"expMono"_s, u"expTvNum"_s, u"expVlcOpt"_s, u"expOther"_s };
 const QStringList exportListNames { u"attrGroup"_s, u"attrLogo"_s, u"attrEPG"_s, u"attrEPGshift"_s,
     u"attrAspect"_s, u"attrLang"_s, u"attrLangIdx"_s, u"attrPin"_s };
 const QStringList reformatSubSwitches { u"impReformatName"_s, u"impReformatGroup"_s, u"impReformatLogo"_s,
@@ -200,6 +200,7 @@ void TestUiDialogs::captions_data()
     add(Kind::Import, u"impMono"_s, u"Моно/стерео (mono)"_s);
     add(Kind::Import, u"impTvNum"_s, u"Отображаемый номер канала (tv-number)"_s);
     add(Kind::Import, u"impVlcOpt"_s, u"#EXTVLCOPT"_s);
+    add(Kind::Import, u"impOther"_s, u"Прочие атрибуты и директивы"_s);
     add(Kind::Import, u"impReformat"_s, u"Переформатировать настройки каналов"_s);
     add(Kind::Import, u"impReformatName"_s, u"Заменить имя"_s);
     add(Kind::Import, u"impReformatGroup"_s, u"Заменить группу"_s);
@@ -219,6 +220,7 @@ void TestUiDialogs::captions_data()
     add(Kind::Export, u"expMono"_s, u"Моно/стерео (mono)"_s);
     add(Kind::Export, u"expTvNum"_s, u"Отображаемый номер канала (tv-number)"_s);
     add(Kind::Export, u"expVlcOpt"_s, u"#EXTVLCOPT"_s);
+    add(Kind::Export, u"expOther"_s, u"Прочие атрибуты и директивы"_s);
     add(Kind::Export, u"expEmpty"_s, u"Экспортировать пустые аттрибуты"_s);
 }
 
@@ -240,14 +242,16 @@ void TestUiDialogs::visualOrder_data()
     QTest::newRow("import") << Kind::Import
                             << QStringList { u"impGroup"_s, u"impLogo"_s, u"impEPG"_s, u"impEPGShift"_s,
                                    u"impRation"_s, u"impLang"_s, u"impLangIdx"_s, u"impPin"_s, u"impVolume"_s,
-                                   u"impMono"_s, u"impTvNum"_s, u"impVlcOpt"_s, u"impReformat"_s }
+                                   u"impMono"_s, u"impTvNum"_s, u"impVlcOpt"_s, u"impOther"_s,
+                                   u"impReformat"_s }
             + reformatSubSwitches + QStringList { u"impChkDup"_s };
     QStringList exportOrder;
     for (qsizetype i = 0; i < exportListNames.size(); ++i) {
         const QString name = exportListNames.at(i);
         exportOrder << u"exp"_s + name.mid(4) << name;
     }
-    exportOrder << u"expVolume"_s << u"expMono"_s << u"expTvNum"_s << u"expVlcOpt"_s << u"expEmpty"_s;
+    exportOrder << u"expVolume"_s << u"expMono"_s << u"expTvNum"_s << u"expVlcOpt"_s << u"expOther"_s
+                << u"expEmpty"_s;
     QTest::newRow("export") << Kind::Export << exportOrder;
 }
 
@@ -349,7 +353,8 @@ void TestUiDialogs::importDefaults()
     TfrmImportSet dialog;
     for (const QString &name : importNames) {
         const QCheckBox *box = child<QCheckBox>(dialog, name);
-        QVERIFY2(box && box->isChecked() && box->isEnabled(), qPrintable(name));
+        QVERIFY2(box && box->isEnabled(), qPrintable(name));
+        QCOMPARE(box->isChecked(), name != u"impOther");
     }
     QVERIFY(dialog.options() == TImportOptions {});
 }
@@ -366,7 +371,8 @@ void TestUiDialogs::importBinding_data()
         { "impTvNum", &O::impTvNum }, { "impVlcOpt", &O::impVlcOpt }, { "impReformat", &O::impReformat },
         { "impReformatName", &O::impReformatName }, { "impReformatGroup", &O::impReformatGroup },
         { "impReformatLogo", &O::impReformatLogo }, { "impReformatEPG", &O::impReformatEPG },
-        { "impReformatCHNUM", &O::impReformatCHNUM }, { "impChkDup", &O::impChkDup } };
+        { "impReformatCHNUM", &O::impReformatCHNUM }, { "impChkDup", &O::impChkDup },
+        { "impOther", &O::impOther } };
     for (const auto &[name, field] : fields)
         QTest::newRow(name) << QString::fromLatin1(name) << field;
 }
@@ -451,7 +457,8 @@ void TestUiDialogs::exportBinding_data()
         { "expLogo", &O::expLogo }, { "expEPG", &O::expEPG }, { "expEPGshift", &O::expEPGshift },
         { "expAspect", &O::expAspect }, { "expLang", &O::expLang }, { "expLangIdx", &O::expLangIdx },
         { "expPin", &O::expPin }, { "expVolume", &O::expVolume }, { "expMono", &O::expMono },
-        { "expTvNum", &O::expTvNum }, { "expVlcOpt", &O::expVlcOpt }, { "expEmpty", &O::expEmpty } };
+        { "expTvNum", &O::expTvNum }, { "expVlcOpt", &O::expVlcOpt }, { "expEmpty", &O::expEmpty },
+        { "expOther", &O::expOther } };
     for (const auto &[name, field] : fields)
         QTest::newRow(name) << QString::fromLatin1(name) << field;
 }

@@ -69,6 +69,7 @@ private Q_SLOTS:
         QTest::newRow("replace") << u"btnReplace"_s << u"Заменить"_s << false;
         QTest::newRow("undo") << u"btnUndo"_s << u"Отменить"_s << false;
         QTest::newRow("redo") << u"btnRedo"_s << u"Вернуть"_s << false;
+        QTest::newRow("list properties") << u"btnListProperties"_s << u"Свойства листа"_s << true;
         QTest::newRow("about") << u"btnAbout"_s << u"О программе"_s << true;
     }
 
@@ -105,7 +106,7 @@ private Q_SLOTS:
             layout.append(action->isSeparator() ? u"|"_s : action->objectName());
         QCOMPARE(layout.join(u' '),
             u"| btnNew | btnOpenList | btnAddList | btnSave btnSaveAs | btnFind btnReplace "
-            u"| btnUndo btnRedo | btnAbout"_s);
+            u"| btnUndo btnRedo | btnListProperties | btnAbout"_s);
     }
 
     void commandLine()
@@ -577,7 +578,7 @@ private Q_SLOTS:
     }
 
     // The state file holds the width each column is drawn with, the columns the table gives no width of
-    // their own included.
+    // their own included; a hidden column, the width it would be drawn with.
     void storedWidthsAreDrawnWidths()
     {
         MainWindowFixture fixture;
@@ -585,8 +586,11 @@ private Q_SLOTS:
         QVERIFY(fixture.table().column(GridViewTVGShift).width == 0);
         const QHeaderView *header = fixture.grid().horizontalHeader();
         QMap<QString, QString> drawn;
-        for (int c = 1; c < ColumnCount; ++c)
-            drawn.insert(columnName(ColumnId(c)), QString::number(header->sectionSize(c)));
+        for (int c = 1; c < ColumnCount; ++c) {
+            const int width = header->isSectionHidden(c) ? fixture.grid().drawnWidth(ColumnId(c))
+                                                         : header->sectionSize(c);
+            drawn.insert(columnName(ColumnId(c)), QString::number(width));
+        }
         fixture.window.reset();
 
         QMap<QString, QString> stored;

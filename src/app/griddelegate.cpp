@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
@@ -20,6 +21,9 @@ namespace kanaleya {
 namespace {
 
 constexpr int listRows = 20;
+// The lines of a GridViewOther cell's editor, at least, and its width in average characters.
+constexpr int textBoxRows = 6;
+constexpr int textBoxColumns = 72;
 // Set once the editor shows the cell's value, so that loading it is not taken for the user's change.
 constexpr char loadedProperty[] = "kanaleyaLoaded";
 // Set when the user changed a spin box: a cell that held no number must not become one by merely
@@ -97,6 +101,15 @@ QWidget *GridDelegate::createSpinBox(QWidget *parent, int minimum, int maximum, 
     return box;
 }
 
+// Several lines: Enter starts a new one; Tab and leaving the box store the text, Esc drops the change.
+QWidget *GridDelegate::createTextBox(QWidget *parent) const
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
 QWidget *GridDelegate::createEditor(
     QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -116,6 +129,8 @@ QWidget *GridDelegate::createEditor(
         return createSpinBox(parent, 0, 100, false);
     case GridViewTvNum:
         return createSpinBox(parent, 0, std::numeric_limits<int>::max(), false);
+    case GridViewOther:
+        return createTextBox(parent);
     default:
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
@@ -131,10 +146,24 @@ void GridDelegate::updateEditorGeometry(
     QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    const QWidget *area = editor->parentWidget();
+    // The lines of a text box open below its cell, as many as it holds, and wide enough to read them; it
+    // stays inside the grid.
+    if (auto *box = qobject_cast<QPlainTextEdit *>(editor); box && area) {
+        const QFontMetrics metrics(box->font());
+        const int lines = std::max<int>(textBoxRows, int(box->toPlainText().count(u'\n')) + 2);
+        QRect rect = box->geometry();
+        rect.setWidth(
+            std::min(area->width(), std::max(rect.width(), metrics.averageCharWidth() * textBoxColumns)));
+        rect.setHeight(std::min(area->height(), metrics.lineSpacing() * lines + 2 * box->frameWidth() + 8));
+        rect.moveLeft(std::max(0, std::min(rect.left(), area->width() - rect.width())));
+        rect.moveTop(std::max(0, std::min(rect.top(), area->height() - rect.height())));
+        box->setGeometry(rect);
+        return;
+    }
     // A spin box narrower than its digits and arrows hides the value it edits: it grows past its column,
     // staying inside the grid.
     auto *spin = qobject_cast<QSpinBox *>(editor);
-    const QWidget *area = editor->parentWidget();
     if (!spin || !area || spin->width() >= spin->sizeHint().width())
         return;
     QRect wider = spin->geometry();
@@ -155,6 +184,10 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         spin->setValue(text.toInt());
         spin->setProperty(shownValueProperty, spin->value());
+    } else if (auto *box = qobject_cast<QPlainTextEdit *>(editor)) {
+        // Selected, as a line editor's text is, so that typing replaces it.
+        box->setPlainText(text);
+        box->selectAll();
     } else {
         QStyledItemDelegate::setEditorData(editor, index);
     }
@@ -168,6 +201,8 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         if (spin->property(changedProperty).toBool())
             model->setData(index, QString::number(spin->value()));
+    } else if (auto *box = qobject_cast<QPlainTextEdit *>(editor)) {
+        model->setData(index, box->toPlainText());
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
     }

@@ -8,7 +8,8 @@ class PlaylistSession;
 
 // Paints the found cell in its own colour also on a selected row, framed in the selection's colour, and
 // provides the in-place editors of the columns: drop-down boxes for the group (known groups), the name
-// (canonical names) and the aspect ratio, spin boxes for the numeric columns, plain text elsewhere. The
+// (canonical names) and the aspect ratio, spin boxes for the numeric columns, a box of several lines for
+// GridViewOther, plain text elsewhere. The
 // group, name and aspect boxes and the time-shift spin box store every pick or step at once; the others store
 // when editing ends. An editor that was left unchanged stores nothing.
 class GridDelegate : public QStyledItemDelegate
@@ -31,6 +32,7 @@ public:
 private:
     QWidget *createComboBox(QWidget *parent, const QStringList &items) const;
     QWidget *createSpinBox(QWidget *parent, int minimum, int maximum, bool storeEachStep) const;
+    QWidget *createTextBox(QWidget *parent) const;
 
     PlaylistSession &m_session;
 };

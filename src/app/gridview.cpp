@@ -477,14 +477,15 @@ bool GridView::viewportEvent(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
         return QTableView::viewportEvent(event);
-    // A cell whose text is cut off shows the whole text.
+    // A cell whose text is cut off shows the whole text, its lines as lines.
     const auto *help = static_cast<QHelpEvent *>(event);
     const QModelIndex index = indexAt(help->pos());
     const QString text = index.data().toString();
     const QRect cell = visualRect(index);
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     if (index.isValid() && fontMetrics().horizontalAdvance(text) + margin > cell.width())
-        QToolTip::showText(help->globalPos(), plainTooltip(text), viewport(), cell);
+        QToolTip::showText(
+            help->globalPos(), plainTooltip(index.data(Qt::EditRole).toString()), viewport(), cell);
     else
         QToolTip::hideText();
     return true;

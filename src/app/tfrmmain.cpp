@@ -2,6 +2,7 @@
 
 #include "dialogs/filterbuilderdialog.h"
 #include "dialogs/findreplacedialog.h"
+#include "dialogs/listpropertiesdialog.h"
 #include "dialogs/tfrmabout.h"
 #include "edit/filterediting.h"
 #include "filenamepanel.h"
@@ -29,6 +30,13 @@
 using namespace Qt::StringLiterals;
 
 namespace kanaleya {
+
+namespace {
+
+// Long enough to read the status bar's hint after an import, in milliseconds.
+constexpr int notKeptHintTime = 15000;
+
+} // namespace
 
 TfrmMain::TfrmMain(
     Prompts &prompts, const QString &settingsFile, const QString &channelsFile, QWidget *parent)
@@ -74,6 +82,9 @@ TfrmMain::TfrmMain(
     connect(&m_session, &PlaylistSession::fileNameChanged, m_fileNamePanel, &FileNamePanel::setFileName);
     connect(
         &m_session.find(), &FindReplace::highlightChanged, m_grid->viewport(), qOverload<>(&QWidget::update));
+    connect(&m_session, &PlaylistSession::notKept, this, [this](const ImportReport &report) {
+        statusBar()->showMessage(notKeptHint(report), notKeptHintTime);
+    });
     qApp->installEventFilter(this);
 
     m_session.loadReferenceList(channelsFile);
@@ -122,10 +133,12 @@ void TfrmMain::buildToolBar()
     btnReplace = addButton(u"btnReplace"_s, u"replace"_s, u"Заменить"_s);
     btnUndo = addButton(u"btnUndo"_s, u"undo"_s, u"Отменить"_s);
     btnRedo = addButton(u"btnRedo"_s, u"redo"_s, u"Вернуть"_s);
+    btnListProperties = addButton(u"btnListProperties"_s, u"properties"_s, u"Свойства листа"_s);
     btnAbout = addButton(u"btnAbout"_s, u"about"_s, u"О программе"_s);
-    // Groups: New | Open | Add | Save, Save as | Find, Replace | Undo, Redo | About.
+    // Groups: New | Open | Add | Save, Save as | Find, Replace | Undo, Redo | List properties | About.
     const QList<QList<QAction *>> groups { { btnNew }, { btnOpenList }, { btnAddList },
-        { btnSave, btnSaveAs }, { btnFind, btnReplace }, { btnUndo, btnRedo }, { btnAbout } };
+        { btnSave, btnSaveAs }, { btnFind, btnReplace }, { btnUndo, btnRedo }, { btnListProperties },
+        { btnAbout } };
     for (const QList<QAction *> &group : groups) {
         bar->addSeparator();
         bar->addActions(group);
@@ -137,6 +150,7 @@ void TfrmMain::buildToolBar()
     connect(btnSaveAs, &QAction::triggered, this, [this] { btnSaveClick(true); });
     connect(btnUndo, &QAction::triggered, this, &TfrmMain::btnUndoClick);
     connect(btnRedo, &QAction::triggered, this, &TfrmMain::btnRedoClick);
+    connect(btnListProperties, &QAction::triggered, this, &TfrmMain::showListProperties);
     connect(btnAbout, &QAction::triggered, this, &TfrmMain::btnAboutClick);
     connect(btnFind, &QAction::triggered, this, &TfrmMain::btnFindClick);
     connect(btnReplace, &QAction::triggered, this, &TfrmMain::btnReplaceClick);
@@ -285,6 +299,13 @@ void TfrmMain::showFilterBuilder()
     connect(&builder, &FilterBuilderDialog::applied, this,
         [this](const FilterNode &root) { applyFilter(m_session.table(), root); });
     builder.exec();
+}
+
+void TfrmMain::showListProperties()
+{
+    ListPropertiesDialog dialog(m_session.table().listAttributes(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_session.setListAttributes(dialog.attributes());
 }
 
 void TfrmMain::WMDropFiles(const QStringList &paths)

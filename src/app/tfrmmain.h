@@ -62,6 +62,8 @@ public:
     void ReplaceDialogReplace(FindReplaceDialog *dialog, bool all);
     // "Редактор фильтров" over the list's filter; Применить and OK make its tree the filter.
     void showFilterBuilder();
+    // "Свойства листа": the list's #EXTM3U attributes; OK makes the edit one undo step.
+    void showListProperties();
     void WMDropFiles(const QStringList &paths);
     void UpdateStatus();
 
@@ -100,6 +102,7 @@ private:
     QAction *btnReplace = nullptr;
     QAction *btnUndo = nullptr;
     QAction *btnRedo = nullptr;
+    QAction *btnListProperties = nullptr;
     QAction *btnAbout = nullptr;
 
     QLabel *m_totalPanel = nullptr;

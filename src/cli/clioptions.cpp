@@ -14,12 +14,12 @@ namespace {
 struct AttributeKey
 {
     QStringView key;
-    bool TImportOptions::*importSwitch;
+    bool TImportOptions::*importSwitch; // null for a key that --import-off does not take
     bool TExportOptions::*exportSwitch;
     std::optional<ExportAttribute> namedBy; // attributes whose written name is chosen from a list
 };
 
-const std::array<AttributeKey, 12> attributeKeys { {
+const std::array<AttributeKey, 13> attributeKeys { {
     { u"group", &TImportOptions::impGroup, &TExportOptions::expGroup, ExportAttribute::Group },
     { u"logo", &TImportOptions::impLogo, &TExportOptions::expLogo, ExportAttribute::Logo },
     { u"epg", &TImportOptions::impEPG, &TExportOptions::expEPG, ExportAttribute::EPG },
@@ -32,6 +32,8 @@ const std::array<AttributeKey, 12> attributeKeys { {
     { u"mono", &TImportOptions::impMono, &TExportOptions::expMono, std::nullopt },
     { u"tv-number", &TImportOptions::impTvNum, &TExportOptions::expTvNum, std::nullopt },
     { u"vlcopt", &TImportOptions::impVlcOpt, &TExportOptions::expVlcOpt, std::nullopt },
+    // Read only on request (--keep-other), written unless switched off.
+    { u"other", nullptr, &TExportOptions::expOther, std::nullopt },
 } };
 
 struct ReformatKey
@@ -54,7 +56,7 @@ struct SortKey
     ColumnId column;
 };
 
-const std::array<SortKey, 14> sortKeys { {
+const std::array<SortKey, 15> sortKeys { {
     { u"group", GridViewGroup },
     { u"name", GridViewName },
     { u"address", GridViewAddr },
@@ -69,6 +71,7 @@ const std::array<SortKey, 14> sortKeys { {
     { u"mono", GridViewMono },
     { u"tv-number", GridViewTvNum },
     { u"vlcopt", GridViewVlcOpt },
+    { u"other", GridViewOther },
 } };
 
 struct EncodingName
@@ -195,6 +198,8 @@ QString cliUsage()
   --reformat КЛЮЧИ|all   переформатировать по справочнику: name, group, logo,
                          epg, chnum
   --dedupe               удалить каналы с повторяющимися адресами
+  --keep-other           сохранить прочие атрибуты и директивы записей и
+                         атрибуты строки #EXTM3U (колонка «прочее»)
 
 Фильтр (после чтения, до правки; строки должны пройти каждый):
   --filter ТЕКСТ         фильтр, как его пишет панель: 'Группа = "Спорт" И Лого пусто'
@@ -213,11 +218,12 @@ QString cliUsage()
 Вывод:
   --sort КОЛОНКА[:desc],...  сортировка: group, name, address, logo, tvg,
                          tvg-shift, aspect, lang, lang-idx, pin, volume, mono,
-                         tv-number, vlcopt
+                         tv-number, vlcopt, other
   -o ФАЙЛ                записать плейлист M3U в ФАЙЛ
   --output-encoding КОДИРОВКА  utf-8 (по умолчанию, с меткой BOM), ansi, ascii,
                          utf-16le, utf-16be, utf-7
-  --export-off КЛЮЧИ     не записывать атрибуты (ключи как у --import-off)
+  --export-off КЛЮЧИ     не записывать атрибуты (ключи как у --import-off и
+                         other — прочие атрибуты и директивы)
   --attr КЛЮЧ=ИМЯ        имя атрибута при записи: group (group-title, group,
                          #EXTGRP), logo (tvg-logo), epg (tvg-id, tvg-name,
                          epg-id, epg_id, epgid), epg-shift (tzshift, tvg-shift,
@@ -294,7 +300,7 @@ CliParseResult parseCliArguments(const QStringList &arguments)
             replacement.replaceText = arguments[++i];
             options.replacements.append(replacement);
         } else if (name == u"--help" || name == u"--version" || name == u"--dedupe"
-            || name == u"--export-empty") {
+            || name == u"--export-empty" || name == u"--keep-other") {
             if (hasValue)
                 problem = u"параметр %1 не принимает значения"_s.arg(name);
             else if (name == u"--help")
@@ -303,6 +309,8 @@ CliParseResult parseCliArguments(const QStringList &arguments)
                 options.version = true;
             else if (name == u"--dedupe")
                 options.dedupe = true;
+            else if (name == u"--keep-other")
+                options.import.impOther = true;
             else
                 options.exportOptions.expEmpty = true;
         } else if (name == u"--encoding" || name == u"--output-encoding" || name == u"--import-off"
@@ -324,8 +332,15 @@ CliParseResult parseCliArguments(const QStringList &arguments)
                 else
                     problem = u"неизвестная кодировка: %1"_s.arg(value);
             } else if (name == u"--import-off") {
-                problem = forEachKey(value, attributeKeys,
-                    [&](const AttributeKey &k) { options.import.*k.importSwitch = false; });
+                QString exportOnly;
+                problem = forEachKey(value, attributeKeys, [&](const AttributeKey &k) {
+                    if (k.importSwitch)
+                        options.import.*k.importSwitch = false;
+                    else
+                        exportOnly = u"неизвестный ключ: %1"_s.arg(k.key);
+                });
+                if (problem.isEmpty())
+                    problem = exportOnly;
             } else if (name == u"--export-off") {
                 problem = forEachKey(value, attributeKeys,
                     [&](const AttributeKey &k) { options.exportOptions.*k.exportSwitch = false; });

@@ -126,7 +126,7 @@ int run(const CliOptions &options)
 
     StandardOutput out;
     if (options.outputFile.isEmpty()) {
-        writeTsv(table, [&out](QByteArrayView bytes) { return out.write(bytes); });
+        writeTsv(table, options.import.impOther, [&out](QByteArrayView bytes) { return out.write(bytes); });
         return finishOutput(out);
     }
     const EncodingLoss loss = countEncodingLoss(table, options.exportOptions, options.outputEncoding);

@@ -30,12 +30,13 @@ void appendEscaped(QString &line, const QString &cell)
 
 } // namespace
 
-bool writeTsv(const TChannelTable &table, const std::function<bool(QByteArrayView)> &sink)
+bool writeTsv(const TChannelTable &table, bool withOther, const std::function<bool(QByteArrayView)> &sink)
 {
     constexpr qsizetype flushSize = 1 << 20;
+    const int columnEnd = withOther ? GridViewOther + 1 : GridViewVlcOpt + 1;
     QByteArray buffer;
     QString line;
-    for (int c = GridViewGroup; c < ColumnCount; ++c) {
+    for (int c = GridViewGroup; c < columnEnd; ++c) {
         if (c != GridViewGroup)
             line += u'\t';
         line += columnCaption(ColumnId(c));
@@ -44,7 +45,7 @@ bool writeTsv(const TChannelTable &table, const std::function<bool(QByteArrayVie
     for (int row = 0; row < table.ViewRowCount(); ++row) {
         const int record = table.ViewRecordIndex(row);
         line.clear();
-        for (int c = GridViewGroup; c < ColumnCount; ++c) {
+        for (int c = GridViewGroup; c < columnEnd; ++c) {
             if (c != GridViewGroup)
                 line += u'\t';
             appendEscaped(line, table.GetValue(record, ColumnId(c)));

@@ -17,7 +17,7 @@ using Options = TExportOptions;
 using Switch = OptionSwitch<Options>;
 
 // The state file lists the switches in this order, and the state walker follows the creation order.
-constexpr std::array<Switch, 13> switches { {
+constexpr std::array<Switch, 14> switches { {
     { u"expGroup", u"Название группы", &Options::expGroup },
     { u"expLogo", u"Логотип", &Options::expLogo },
     { u"expEPG", u"EPG", &Options::expEPG },
@@ -31,6 +31,7 @@ constexpr std::array<Switch, 13> switches { {
     { u"expMono", u"Моно/стерео (mono)", &Options::expMono },
     { u"expTvNum", u"Отображаемый номер канала (tv-number)", &Options::expTvNum },
     { u"expVlcOpt", u"#EXTVLCOPT", &Options::expVlcOpt },
+    { u"expOther", u"Прочие атрибуты и директивы", &Options::expOther },
 } };
 
 struct NameChoice
@@ -52,7 +53,7 @@ constexpr std::array<NameChoice, ExportAttributeCount> nameChoices { {
 } };
 
 constexpr std::array plainSwitches { &Options::expVolume, &Options::expMono, &Options::expTvNum,
-    &Options::expVlcOpt, &Options::expEmpty };
+    &Options::expVlcOpt, &Options::expOther, &Options::expEmpty };
 
 ExportAttribute attributeAt(size_t index)
 {

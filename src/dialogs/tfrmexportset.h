@@ -31,7 +31,7 @@ private:
     void updateAttributeRow(ExportAttribute attribute);
 
     // In the order of creation, which is the order of the state file.
-    std::array<QCheckBox *, 13> m_switches {};
+    std::array<QCheckBox *, 14> m_switches {};
     std::array<QLabel *, ExportAttributeCount> m_attributeLabels {};
     std::array<QComboBox *, ExportAttributeCount> m_attributeLists {};
 };

@@ -16,7 +16,7 @@ using Options = TImportOptions;
 using Switch = OptionSwitch<Options>;
 
 // The state file lists the switches in this order, and the state walker follows the creation order.
-constexpr std::array<Switch, 19> switches { {
+constexpr std::array<Switch, 20> switches { {
     { u"impGroup", u"Название группы (group-title, group, #EXTGRP)", &Options::impGroup },
     { u"impLogo", u"Логотип (tvg-logo)", &Options::impLogo },
     { u"impEPG", u"EPG (tvg-id,tvg-name,epg-id,epg_id,epgid)", &Options::impEPG },
@@ -36,11 +36,12 @@ constexpr std::array<Switch, 19> switches { {
     { u"impTvNum", u"Отображаемый номер канала (tv-number)", &Options::impTvNum },
     { u"impVlcOpt", u"#EXTVLCOPT", &Options::impVlcOpt },
     { u"impReformatCHNUM", u"Заменить отображаемый номер канала", &Options::impReformatCHNUM },
+    { u"impOther", u"Прочие атрибуты и директивы", &Options::impOther },
 } };
 
 constexpr std::array attributeSwitches { &Options::impGroup, &Options::impLogo, &Options::impEPG,
     &Options::impEPGShift, &Options::impRation, &Options::impLang, &Options::impLangIdx, &Options::impPin,
-    &Options::impVolume, &Options::impMono, &Options::impTvNum, &Options::impVlcOpt };
+    &Options::impVolume, &Options::impMono, &Options::impTvNum, &Options::impVlcOpt, &Options::impOther };
 
 constexpr std::array reformatSwitches { &Options::impReformatName, &Options::impReformatGroup,
     &Options::impReformatLogo, &Options::impReformatEPG, &Options::impReformatCHNUM };

@@ -24,7 +24,7 @@ private:
     void updateReformatSwitches();
 
     // In the order of creation, which is the order of the state file.
-    std::array<QCheckBox *, 19> m_switches {};
+    std::array<QCheckBox *, 20> m_switches {};
 };
 
 } // namespace kanaleya

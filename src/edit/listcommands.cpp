@@ -2,6 +2,7 @@
 
 #include "edit/playlistsession.h"
 #include "edit/prompts.h"
+#include "model/m3ureader.h"
 #include "model/m3uwriter.h"
 #include "model/textfile.h"
 
@@ -19,6 +20,18 @@ bool isPlaylistFile(const QString &path)
 }
 
 } // namespace
+
+QString notKeptHint(const ImportReport &report)
+{
+    QString what;
+    if (report.entries > 0)
+        what = u"Записей с прочими атрибутами и директивами, которые не будут сохранены: %1"_s.arg(
+            report.entries);
+    if (report.listAttributes)
+        what = what.isEmpty() ? u"Атрибуты строки #EXTM3U не будут сохранены"_s
+                              : what + u", и атрибуты строки #EXTM3U"_s;
+    return what + u". Чтобы сохранить их, включите «Прочие атрибуты и директивы» в настройках импорта."_s;
+}
 
 QString quotedValuesQuestion(int count)
 {
@@ -147,6 +160,7 @@ void ListCommands::dropFiles(const QStringList &paths)
     }
     history.SaveUndoState(ukData);
     m_session.UpdateGroupList();
+    m_session.reportNotKept();
     if (error)
         m_prompts.error(error->readMessage());
 }

@@ -51,6 +51,11 @@ private:
     bool m_noDialog = false;
 };
 
+struct ImportReport;
+
+// The status bar's hint after a reading that did not keep other attributes and directives, and how to.
+QString notKeptHint(const ImportReport &report);
+
 // The question before a save that writes double quotes in attribute values as apostrophes.
 QString quotedValuesQuestion(int count);
 

@@ -4,8 +4,8 @@
 #include "edit/rowcommands.h"
 #include "edit/rowmoves.h"
 #include "model/listorder.h"
-#include "model/m3ureader.h"
 #include "model/m3uwriter.h"
+#include "model/othercontent.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +80,7 @@ std::optional<FileError> PlaylistSession::import(
         DeleteDuplicates(false);
     m_table.EndUpdate();
     m_history.setFInternalChange(false);
+    reportNotKept();
     if (error)
         return error;
 
@@ -101,7 +102,14 @@ std::optional<FileError> PlaylistSession::import(
 std::optional<FileError> PlaylistSession::readPlaylist(
     const QString &fileName, bool add, std::optional<TextEncoding> encoding, const TImportOptions &options)
 {
-    return ImportPlaylist(m_table, fileName, add, encoding, options, &m_rewriter);
+    return ImportPlaylist(m_table, fileName, add, encoding, options, &m_rewriter, &m_notKept);
+}
+
+void PlaylistSession::reportNotKept()
+{
+    const ImportReport report = std::exchange(m_notKept, ImportReport());
+    if (!report.isEmpty())
+        Q_EMIT notKept(report);
 }
 
 std::optional<FileError> PlaylistSession::openPlaylist(
@@ -130,10 +138,20 @@ void PlaylistSession::newList()
     m_table.setFilterActive(false);
     m_table.clearFilter();
     m_table.ClearRecords();
+    m_table.setListAttributes(QString());
     m_table.EndUpdate();
     setFileName(QString());
     m_history.ClearUndoStates();
     Q_EMIT statusChanged();
+}
+
+void PlaylistSession::setListAttributes(const QString &attributes)
+{
+    {
+        const UndoHistory::InternalChangeScope internal(m_history);
+        m_table.setListAttributes(joinedAttributes(attributes));
+    }
+    m_history.SaveUndoState(ukData);
 }
 
 std::optional<FileError> PlaylistSession::save(

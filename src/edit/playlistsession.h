@@ -6,6 +6,7 @@
 #include "model/exportoptions.h"
 #include "model/fileerror.h"
 #include "model/importoptions.h"
+#include "model/m3ureader.h"
 #include "model/textcodec.h"
 #include "reflist/channelsets.h"
 #include "reflist/channelsetsrewriter.h"
@@ -58,13 +59,18 @@ public:
     std::optional<FileError> addPlaylist(
         const QString &fileName, std::optional<TextEncoding> encoding, const TImportOptions &options);
     // Reads one playlist into the table with the reference list's rewrite, and nothing more: the drop
-    // command runs its own batch and history steps around several of these.
+    // command runs its own batch and history steps around several of these. What was not kept (impOther
+    // off) adds up until reportNotKept().
     std::optional<FileError> readPlaylist(const QString &fileName, bool add,
         std::optional<TextEncoding> encoding, const TImportOptions &options);
+    // Announces what the readings since the last call did not keep, if anything, with notKept().
+    void reportNotKept();
     // Empties the history and records view, filter and data: the base after start-up.
     void recordBase();
     // Starts a new list: no filter, no rows (the sorting stays), no file name, an empty history.
     void newList();
+    // The attributes of the #EXTM3U line, in any layout (othercontent.h); a change is one undo step.
+    void setListAttributes(const QString &attributes);
     // Writes the visible rows; a successful write clears the modified flag.
     std::optional<FileError> save(
         const QString &fileName, const TExportOptions &options, TextEncoding encoding);
@@ -119,6 +125,8 @@ Q_SIGNALS:
     void modifiedChanged(bool modified);
     void fileNameChanged(const QString &fileName);
     void groupChoicesChanged();
+    // A reading with impOther off found attributes or directive lines that the list does not keep.
+    void notKept(const ImportReport &report);
 
 private:
     std::optional<FileError> import(const QString &fileName, bool add, std::optional<TextEncoding> encoding,
@@ -132,6 +140,7 @@ private:
     ChannelSets m_channelSets;
     ChannelSetsRewriter m_rewriter;
     bool m_modified = false;
+    ImportReport m_notKept;
     QString m_fileName;
     QStringList m_groupChoices;
     QStringList m_listGroups;

@@ -29,7 +29,7 @@ TChannelTable::TChannelTable(QObject *parent)
     for (int c = 0; c < ColumnCount; ++c) {
         ColumnLayout &layout = m_columns[size_t(c)];
         layout.index = c;
-        layout.visible = c != GridViewID;
+        layout.visible = columnShownByDefault(ColumnId(c));
         layout.width = columnDefaultWidth(ColumnId(c));
         m_order.push_back(ColumnId(c));
     }
@@ -243,6 +243,15 @@ void TChannelTable::ClearRecords()
     m_selectedCacheValid = false;
     notify(PendingData);
     invalidateView();
+}
+
+void TChannelTable::setListAttributes(const QString &attributes)
+{
+    if (attributes == m_listAttributes)
+        return;
+    Batch batch(this);
+    m_listAttributes = attributes;
+    notify(PendingData);
 }
 
 const QString &TChannelTable::GetValue(int recordIndex, ColumnId column) const

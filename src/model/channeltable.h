@@ -26,17 +26,22 @@ struct ColumnLayout
     friend bool operator==(const ColumnLayout &, const ColumnLayout &) = default;
 };
 
-// All records with all cells, as an undo snapshot. It shares its rows with the table and with other
-// snapshots; equal data gives equal snapshots, and comparing them skips what they share.
+// All records with all cells and the list's attributes, as an undo snapshot. It shares its rows with the
+// table and with other snapshots; equal data gives equal snapshots, and comparing them skips what they
+// share.
 class DataSnapshot
 {
 public:
     DataSnapshot() = default;
-    friend bool operator==(const DataSnapshot &a, const DataSnapshot &b) { return a.m_rows == b.m_rows; }
+    friend bool operator==(const DataSnapshot &a, const DataSnapshot &b)
+    {
+        return a.m_rows == b.m_rows && a.m_listAttributes == b.m_listAttributes;
+    }
 
 private:
     friend class TChannelTable;
     RowStore m_rows;
+    QString m_listAttributes;
 };
 
 // The table of channels and its view (filter, sorting, column layout, selection and focus).
@@ -71,6 +76,9 @@ public:
     void insertRows(int recordIndex, QList<Row> rows);
     // Removes the listed records (any order, duplicates ignored) in one pass.
     void deleteRecords(QList<int> recordIndexes);
+    // The attributes of the list's #EXTM3U line (othercontent.h); a change is a change of data.
+    const QString &listAttributes() const { return m_listAttributes; }
+    void setListAttributes(const QString &attributes);
     // Records to move: copies of the sources, in the listed order and with fresh identities, go before the
     // record `before` (RecordCount() for the end); then the sources go.
     struct RecordMove
@@ -223,6 +231,7 @@ private:
     void recordsRemoved(const QList<int> &sortedIndexes);
 
     RowStore m_rows;
+    QString m_listAttributes;
     std::vector<quint8> m_selected; // per record
     int m_focusRecord = -1;
     int m_focusColumn = -1;

@@ -171,6 +171,7 @@ DataSnapshot TChannelTable::SaveData() const
 {
     DataSnapshot snapshot;
     snapshot.m_rows = m_rows;
+    snapshot.m_listAttributes = m_listAttributes;
     return snapshot;
 }
 
@@ -186,6 +187,7 @@ void TChannelTable::LoadData(const DataSnapshot &snapshot)
     const bool hadSelection = !selectedIds.empty();
 
     m_rows = snapshot.m_rows;
+    m_listAttributes = snapshot.m_listAttributes;
     m_selected.assign(size_t(m_rows.size()), 0);
     m_focusRecord = -1;
     if (hadSelection || !focusId.isEmpty()) {

@@ -31,6 +31,7 @@ constexpr std::array<ColumnDef, ColumnCount> columnDefs { {
     { u"GridViewMono", u"mono", 0 },
     { u"GridViewTvNum", u"tv-number", 0 },
     { u"GridViewVlcOpt", u"vlcopt", 0 },
+    { u"GridViewOther", u"прочее", 240 },
 } };
 
 } // namespace
@@ -57,6 +58,11 @@ QString columnCaption(ColumnId column)
 int columnDefaultWidth(ColumnId column)
 {
     return columnDefs[column].width;
+}
+
+bool columnShownByDefault(ColumnId column)
+{
+    return column != GridViewID && column != GridViewOther;
 }
 
 } // namespace kanaleya

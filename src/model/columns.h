@@ -4,7 +4,9 @@
 
 namespace kanaleya {
 
-// The fifteen columns in declared order; every part of the program addresses a column by this identity.
+// The columns in declared order; every part of the program addresses a column by this identity.
+// GridViewOther holds what the other columns do not: the attributes and directive lines of an entry that
+// are read only on request (othercontent.h).
 enum ColumnId : int {
     GridViewID,
     GridViewGroup,
@@ -21,9 +23,10 @@ enum ColumnId : int {
     GridViewMono,
     GridViewTvNum,
     GridViewVlcOpt,
+    GridViewOther,
 };
 
-inline constexpr int ColumnCount = 15;
+inline constexpr int ColumnCount = 16;
 
 inline bool isValidColumn(int column)
 {
@@ -38,5 +41,7 @@ int columnFromName(QStringView name);
 QString columnCaption(ColumnId column);
 // Default width in pixels; 0 means the grid's default.
 int columnDefaultWidth(ColumnId column);
+// Whether the column is shown until the user hides it: all but GridViewID and GridViewOther.
+bool columnShownByDefault(ColumnId column);
 
 } // namespace kanaleya

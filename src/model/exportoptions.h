@@ -32,6 +32,8 @@ struct TExportOptions
     bool expMono = true;
     bool expTvNum = true;
     bool expVlcOpt = true;
+    // Write GridViewOther and the list's #EXTM3U attributes; without them nothing is written anyway.
+    bool expOther = true;
     // Also write attributes and lines whose value is empty.
     bool expEmpty = false;
 

@@ -2,7 +2,7 @@
 
 namespace kanaleya {
 
-// The import switches, named after the import dialog's check boxes; all on by default.
+// The import switches, named after the import dialog's check boxes; all on by default but impOther.
 struct TImportOptions
 {
     bool impGroup = true;
@@ -26,6 +26,9 @@ struct TImportOptions
     bool impReformatCHNUM = true;
     // Run the duplicate check after reading.
     bool impChkDup = true;
+    // Keep what the columns do not hold: the entries' other attributes and directive lines in
+    // GridViewOther, the #EXTM3U line's attributes with the list. Off, as it changes what a save writes.
+    bool impOther = false;
 
     friend bool operator==(const TImportOptions &, const TImportOptions &) = default;
 };

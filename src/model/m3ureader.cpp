@@ -1,6 +1,8 @@
 #include "m3ureader.h"
 
+#include "attributetokens.h"
 #include "channeltable.h"
+#include "othercontent.h"
 #include "textfile.h"
 
 #include <QVarLengthArray>
@@ -9,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace kanaleya {
 
@@ -62,16 +65,11 @@ constexpr std::array<AttributeSource, 11> attributeSources { {
 
 // Code units: char for validated UTF-8 bytes, char16_t for decoded text. Every character the rules look
 // for is ASCII, so positions and tests agree between the two.
-template<typename Ch> inline bool isBlank(Ch c)
-{
-    return std::make_unsigned_t<Ch>(c) <= 0x20;
-}
-
 template<typename Ch> inline void trim(const Ch *&b, const Ch *&e)
 {
-    while (b < e && isBlank(*b))
+    while (b < e && isBlankUnit(*b))
         ++b;
-    while (e > b && isBlank(e[-1]))
+    while (e > b && isBlankUnit(e[-1]))
         --e;
 }
 
@@ -96,31 +94,6 @@ template<typename Ch> inline const Ch *findLastChar(const Ch *b, const Ch *e, ch
             return e;
     }
     return nullptr;
-}
-
-template<typename Ch> inline Ch lowerLatin(Ch c)
-{
-    return (c >= Ch('A') && c <= Ch('Z')) ? Ch(c + ('a' - 'A')) : c;
-}
-
-// Whether [p, p + lit.size()) equals the lower-case literal, Latin letters of the text folded.
-template<typename Ch> inline bool equalsFolded(const Ch *p, std::string_view lit)
-{
-    for (size_t k = 0; k < lit.size(); ++k) {
-        if (lowerLatin(p[k]) != Ch(lit[k]))
-            return false;
-    }
-    return true;
-}
-
-// Whether the line contains the lower-case literal, which starts with "#", without regard to case.
-template<typename Ch> bool containsFolded(const Ch *b, const Ch *e, std::string_view lit)
-{
-    for (const Ch *p = findChar(b, e, lit[0]); p; p = findChar(p + 1, e, lit[0])) {
-        if (e - p >= qsizetype(lit.size()) && equalsFolded(p, lit))
-            return true;
-    }
-    return false;
 }
 
 template<typename Ch> bool containsDoubleSlash(const Ch *b, const Ch *e)
@@ -151,14 +124,22 @@ public:
         }
     }
 
+    // Where the value of a name lies in the line, and the "=" before it; null pointers when it is empty
+    // or missing.
+    struct Found
+    {
+        const Ch *begin = nullptr;
+        const Ch *end = nullptr;
+        const Ch *place = nullptr;
+    };
+
     QString value(const AttributeName &name) const
     {
-        const auto [b, e] = range(name);
-        return b ? toQString(b, e) : QString();
+        const Found found = range(name);
+        return found.begin ? toQString(found.begin, found.end) : QString();
     }
 
-    // Where the value of a name lies in the line; null pointers when it is empty or missing.
-    std::pair<const Ch *, const Ch *> range(const AttributeName &name) const
+    Found range(const AttributeName &name) const
     {
         // Most names occur in no line; one bit of the last two characters rules them out at once.
         if (name.text.size() >= 2 && !(m_bloom & name.bloomBit))
@@ -170,14 +151,14 @@ public:
             if (length > 8 && !equalsFolded(place.at - length, name.text.substr(0, size_t(length - 8))))
                 continue;
             const Ch *b = place.at + 2;
-            while (b < m_end && isBlank(*b))
+            while (b < m_end && isBlankUnit(*b))
                 ++b;
             const Ch *quote = findChar(b, m_end, '"');
             if (!quote)
                 return {};
             const Ch *e = quote;
             trim(b, e);
-            return b == e ? std::pair<const Ch *, const Ch *>() : std::pair(b, e);
+            return b == e ? Found() : Found { b, e, place.at };
         }
         return {};
     }
@@ -227,13 +208,110 @@ private:
     quint64 m_bloom = 0;
 };
 
+// What an entry holds beyond the columns: its other attributes, built as text at once, and the places of
+// its directive lines, kept until the entry ends, since only then is the last option line known.
+template<typename Ch> class OtherContent
+{
+public:
+    // The names of the switched-off attributes: what they leave unread is dropped, not kept.
+    explicit OtherContent(const TImportOptions &options)
+    {
+        for (const AttributeSource &source : attributeSources) {
+            if (options.*source.option)
+                continue;
+            for (const AttributeName &name : source.names) {
+                if (!name.text.empty())
+                    m_unreadNames.push_back(name.text);
+            }
+        }
+    }
+
+    // The attributes of [b, e) that no column took (consumed holds the "=" of each one taken) and no
+    // switched-off column names; not the tag and its duration, which the attribute text holds when no
+    // blank comes after them. Only tells whether there is one when `collect` is false.
+    void takeAttributes(const Ch *b, const Ch *e, const std::array<const Ch *, 11> &consumed, bool collect)
+    {
+        bool first = true;
+        forEachAttributeToken(b, e, [&](const AttributeToken<Ch> &token) {
+            const bool leading = std::exchange(first, false);
+            if (std::any_of(consumed.begin(), consumed.end(),
+                    [&token](const Ch *at) { return at && at >= token.begin && at < token.end; })
+                || std::any_of(m_unreadNames.begin(), m_unreadNames.end(),
+                    [&token](std::string_view name) { return hasAttributeName(token, name); })
+                || containsFolded(token.begin, token.end, "#extinf:") || (leading && isDuration(token)))
+                return true;
+            m_hasAttributes = true;
+            if (!collect)
+                return false;
+            if (!m_text.empty())
+                m_text.push_back(Ch(' '));
+            m_text.append(token.begin, token.end);
+            return true;
+        });
+    }
+
+    // A directive line of the entry; `option` when the option column took it.
+    void addDirective(const Ch *b, const Ch *e, bool option)
+    {
+        if (option)
+            m_option = qsizetype(m_directives.size());
+        m_directives.push_back({ b, e });
+    }
+
+    // Whether the entry holds anything beyond the columns: the option column holds only the last option
+    // line it took.
+    bool isEmpty() const { return !m_hasAttributes && m_directives.size() <= (m_option >= 0 ? 1u : 0u); }
+
+    QString text()
+    {
+        for (size_t i = 0; i < m_directives.size(); ++i) {
+            if (qsizetype(i) == m_option)
+                continue;
+            m_text.push_back(Ch('\n'));
+            m_text.append(m_directives[i].first, m_directives[i].second);
+        }
+        return toQString(m_text.data(), m_text.data() + m_text.size());
+    }
+
+    void clear()
+    {
+        m_text.clear();
+        m_directives.clear();
+        m_option = -1;
+        m_hasAttributes = false;
+    }
+
+private:
+    // A number, as after "#EXTINF: " (the writer always writes -1).
+    static bool isDuration(const AttributeToken<Ch> &token)
+    {
+        const Ch *p = token.begin;
+        if (p < token.end && (*p == Ch('-') || *p == Ch('+')))
+            ++p;
+        const Ch *digits = p;
+        while (p < token.end && ((*p >= Ch('0') && *p <= Ch('9')) || *p == Ch('.')))
+            ++p;
+        return p == token.end && p > digits;
+    }
+
+    std::vector<std::string_view> m_unreadNames;
+    std::basic_string<Ch> m_text;
+    std::vector<std::pair<const Ch *, const Ch *>> m_directives;
+    qsizetype m_option = -1;
+    bool m_hasAttributes = false;
+};
+
 template<typename Ch> class PlaylistParser
 {
 public:
-    PlaylistParser(TChannelTable &table, const TImportOptions &options, const ChannelRewriter *rewriter)
+    PlaylistParser(TChannelTable &table, const TImportOptions &options, const ChannelRewriter *rewriter,
+        ImportReport *report)
         : m_table(table)
         , m_options(options)
         , m_rewriter(options.impReformat ? rewriter : nullptr)
+        , m_report(options.impOther ? nullptr : report)
+        , m_other(options)
+        , m_otherWanted(options.impOther || report)
     { }
 
     void parse(const Ch *begin, const Ch *end)
@@ -242,6 +320,10 @@ public:
         if (m_hasRow)
             commitRow();
     }
+
+    // The attributes of the file's #EXTM3U lines, on one line; a later #EXTM3U line adds those whose
+    // names are new.
+    const QString &listAttributes() const { return m_listAttributes; }
 
 private:
     void line(const Ch *b, const Ch *e)
@@ -256,22 +338,46 @@ private:
             m_pending = false;
             commitRow();
         }
-        if (m_pending && m_options.impGroup && containsFolded(b, e, "#extgrp"))
-            storeAfterColon(b, e, GridViewGroup);
-        if (m_pending && m_options.impVlcOpt && containsFolded(b, e, "#extvlcopt"))
-            storeAfterColon(b, e, GridViewVlcOpt);
-        if (containsFolded(b, e, "#extinf:"))
+        const bool entryDirective = m_pending && *b == Ch('#');
+        bool groupLine = false;
+        bool optionLine = false;
+        bool optionTaken = false;
+        const bool otherDirective = entryDirective && m_otherWanted;
+        if (m_pending && (m_options.impGroup || otherDirective) && containsFolded(b, e, "#extgrp")) {
+            groupLine = true;
+            if (m_options.impGroup)
+                storeAfterColon(b, e, GridViewGroup);
+        }
+        if (m_pending && (m_options.impVlcOpt || otherDirective) && containsFolded(b, e, "#extvlcopt")) {
+            optionLine = true;
+            if (m_options.impVlcOpt)
+                optionTaken = storeAfterColon(b, e, GridViewVlcOpt);
+        }
+        if (containsFolded(b, e, "#extinf:")) {
             channelLine(b, e);
+            return;
+        }
+        if (!m_otherWanted || *b != Ch('#'))
+            return;
+        if (e - b >= 7 && equalsFolded(b, "#extm3u")) {
+            headerLine(b + 7, e);
+            return;
+        }
+        // Group lines belong to the group column: kept ones would override it when read back. Option
+        // lines the option column does not read are dropped with it.
+        if (otherDirective && !groupLine && !(optionLine && !m_options.impVlcOpt))
+            m_other.addDirective(b, e, optionTaken);
     }
 
-    void storeAfterColon(const Ch *b, const Ch *e, ColumnId column)
+    bool storeAfterColon(const Ch *b, const Ch *e, ColumnId column)
     {
         const Ch *colon = findChar(b, e, ':');
         if (!colon)
-            return;
+            return false;
         const Ch *vb = colon + 1;
         trim(vb, e);
         m_row.setValue(column, column == GridViewGroup ? sharedText(vb, e) : toQString(vb, e));
+        return true;
     }
 
     // Playlists list their channels group by group: a row with the group of the row before shares its
@@ -309,20 +415,26 @@ private:
             const Ch *ae = comma;
             trim(ab, ae);
             const AttributeText<Ch> attributes(ab, ae);
-            for (const AttributeSource &source : attributeSources) {
+            std::array<const Ch *, 11> consumed {};
+            for (size_t s = 0; s < attributeSources.size(); ++s) {
+                const AttributeSource &source = attributeSources[s];
                 if (!(m_options.*source.option))
                     continue;
                 for (const AttributeName &name : source.names) {
                     if (name.text.empty())
                         break;
-                    const auto [vb, ve] = attributes.range(name);
-                    if (vb) {
+                    const auto found = attributes.range(name);
+                    if (found.begin) {
                         row.setValue(source.column,
-                            source.column == GridViewGroup ? sharedText(vb, ve) : toQString(vb, ve));
+                            source.column == GridViewGroup ? sharedText(found.begin, found.end)
+                                                           : toQString(found.begin, found.end));
+                        consumed[s] = found.place;
                         break;
                     }
                 }
             }
+            if (m_otherWanted)
+                m_other.takeAttributes(ab, ae, consumed, m_options.impOther);
         }
 
         if (m_rewriter) {
@@ -342,8 +454,27 @@ private:
         m_pending = true;
     }
 
+    void headerLine(const Ch *b, const Ch *e)
+    {
+        if (m_report) {
+            forEachAttributeToken(b, e, [this](const AttributeToken<Ch> &) {
+                m_report->listAttributes = true;
+                return false;
+            });
+            return;
+        }
+        m_listAttributes = mergedAttributes(m_listAttributes, toQString(b, e));
+    }
+
     void commitRow()
     {
+        if (m_otherWanted && !m_other.isEmpty()) {
+            if (m_report)
+                ++m_report->entries;
+            else
+                m_row.setValue(GridViewOther, m_other.text());
+        }
+        m_other.clear();
         m_table.appendRow(std::move(m_row));
         m_row = Row();
         m_hasRow = false;
@@ -352,6 +483,10 @@ private:
     TChannelTable &m_table;
     const TImportOptions &m_options;
     const ChannelRewriter *m_rewriter;
+    ImportReport *m_report; // counts what is not kept, while impOther is off
+    OtherContent<Ch> m_other;
+    bool m_otherWanted; // kept or counted
+    QString m_listAttributes;
     Row m_row;
     const Ch *m_lastGroupBegin = nullptr;
     const Ch *m_lastGroupEnd = nullptr;
@@ -360,20 +495,31 @@ private:
     bool m_pending = false; // that row still waits for its address line
 };
 
+// Parses the text into the table; returns the attributes of its #EXTM3U lines.
+template<typename Ch>
+QString parsePlaylist(TChannelTable &table, const Ch *begin, const Ch *end, const TImportOptions &options,
+    const ChannelRewriter *rewriter, ImportReport *report)
+{
+    PlaylistParser<Ch> parser(table, options, rewriter, report);
+    parser.parse(begin, end);
+    return parser.listAttributes();
+}
+
 } // namespace
 
 std::optional<FileError> ImportPlaylist(TChannelTable &table, const QString &fileName, bool add,
-    std::optional<TextEncoding> encoding, const TImportOptions &options, const ChannelRewriter *rewriter)
+    std::optional<TextEncoding> encoding, const TImportOptions &options, const ChannelRewriter *rewriter,
+    ImportReport *report)
 {
     DecodedText text;
     std::optional<FileError> error = readDecodedText(fileName, encoding, &text);
     // Opening empties the table also when the file cannot be read.
-    ImportPlaylistText(table, error ? DecodedText() : text, add, options, rewriter);
+    ImportPlaylistText(table, error ? DecodedText() : text, add, options, rewriter, report);
     return error;
 }
 
 void ImportPlaylistText(TChannelTable &table, const DecodedText &text, bool add,
-    const TImportOptions &options, const ChannelRewriter *rewriter)
+    const TImportOptions &options, const ChannelRewriter *rewriter, ImportReport *report)
 {
     table.BeginUpdate();
     if (!add) {
@@ -382,14 +528,18 @@ void ImportPlaylistText(TChannelTable &table, const DecodedText &text, bool add,
         table.ClearRecords();
         table.clearSorting();
     }
+    QString listAttributes;
     if (text.isUtf8()) {
         const QByteArrayView bytes = text.utf8();
-        PlaylistParser<char>(table, options, rewriter).parse(bytes.data(), bytes.data() + bytes.size());
+        listAttributes
+            = parsePlaylist(table, bytes.data(), bytes.data() + bytes.size(), options, rewriter, report);
     } else {
         const QStringView chars = text.utf16();
         const auto *units = reinterpret_cast<const char16_t *>(chars.utf16());
-        PlaylistParser<char16_t>(table, options, rewriter).parse(units, units + chars.size());
+        listAttributes = parsePlaylist(table, units, units + chars.size(), options, rewriter, report);
     }
+    // An opened file's attributes replace the list's; an added one's join them where their names are new.
+    table.setListAttributes(add ? mergedAttributes(table.listAttributes(), listAttributes) : listAttributes);
     table.EndUpdate();
 }
 

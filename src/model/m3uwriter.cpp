@@ -2,6 +2,7 @@
 
 #include "blanks.h"
 #include "channeltable.h"
+#include "othercontent.h"
 #include "outputfile.h"
 
 #include <algorithm>
@@ -69,12 +70,15 @@ class LineBuilder
 public:
     explicit LineBuilder(const TExportOptions &options)
         : m_writeEmpty(options.expEmpty)
+        , m_writeOther(options.expOther)
     {
         const QString groupName = exportAttributeName(options, ExportAttribute::Group);
         m_groupLine = options.expGroup && groupName == u"#EXTGRP";
         m_vlcOptLine = options.expVlcOpt;
-        if (options.expGroup && !m_groupLine)
+        if (options.expGroup && !m_groupLine) {
+            m_groupAttribute = 0;
             addAttribute(GridViewGroup, groupName);
+        }
         const struct
         {
             bool on;
@@ -104,32 +108,66 @@ public:
             m_fixedChars += attribute.opening.size() + 2; // a blank and the closing quote
     }
 
-    static void appendHeader(TextBuffer &out)
+    void appendHeader(TextBuffer &out, const QString &listAttributes) const
     {
-        out.makeRoom(16);
+        const QString attributes = m_writeOther ? joinedAttributes(listAttributes) : QString();
+        out.makeRoom(16 + attributes.size());
         out.put(u"#EXTM3U");
+        if (!attributes.isEmpty()) {
+            out.put(u' ');
+            out.put(attributes);
+        }
         out.put(lineEnd);
     }
 
     void appendRow(TextBuffer &out, const Row &row) const
     {
+        const QString &otherCell = row.value(GridViewOther);
+        const OtherCellParts other
+            = m_writeOther && !otherCell.isEmpty() ? splitOtherCell(otherCell) : OtherCellParts();
         qsizetype room = m_fixedChars;
         for (const QString &cell : row.cells())
             room += cell.size();
+        // Blanks between the attributes and line ends after the directives.
+        room += other.attributes.size() + 2 * other.directives.size();
         out.makeRoom(room);
 
         out.put(u"#EXTINF:-1");
-        for (const Attribute &attribute : m_attributes) {
+        quint32 written = 0; // bit a: m_attributes[a]
+        for (size_t a = 0; a < m_attributes.size(); ++a) {
+            const Attribute &attribute = m_attributes[a];
             const QStringView value = trimBlanks(row.value(attribute.column));
             if (value.isEmpty() && !m_writeEmpty)
                 continue;
             out.put(attribute.opening);
             out.putAttributeValue(value);
             out.put(u'"');
+            written |= 1u << a;
+        }
+        // An attribute that a column wrote is not written twice: the column's value wins.
+        for (const QStringView token : other.attributes) {
+            const QStringView name = attributeTokenName(token);
+            bool taken = false;
+            for (size_t a = 0; a < m_attributes.size() && !taken; ++a)
+                taken = (written & (1u << a)) && sameAttributeName(m_attributes[a].name, name);
+            if (!taken) {
+                out.put(u' ');
+                out.put(token);
+            }
         }
         out.put(u',');
         out.put(row.value(GridViewName));
         out.put(lineEnd);
+        // The other directive lines go before the columns' own, so that reading the file back finds the
+        // columns' lines last, as the ones that count; a group line would override the group column.
+        const bool groupWritten = m_groupLine ? isWritten(row.value(GridViewGroup))
+                                              : m_groupAttribute >= 0 && (written & (1u << m_groupAttribute));
+        for (const QStringView directive : other.directives) {
+            if (!(groupWritten && isGroupLine(directive))) {
+                out.put(directive);
+                out.put(lineEnd);
+            }
+        }
         if (m_groupLine)
             appendOptionalLine(out, u"#EXTGRP:", row.value(GridViewGroup));
         if (m_vlcOptLine)
@@ -149,21 +187,23 @@ private:
     struct Attribute
     {
         ColumnId column;
+        QString name;
         QString opening; // ` name="`: the separating space belongs to each attribute
     };
 
     void addAttribute(ColumnId column, const QString &name)
     {
-        m_attributes.push_back({ column, u' ' + name + u"=\""_s });
+        m_attributes.push_back({ column, name, u' ' + name + u"=\""_s });
     }
+
+    bool isWritten(const QString &cell) const { return m_writeEmpty || !trimBlanks(cell).isEmpty(); }
 
     void appendOptionalLine(TextBuffer &out, QStringView tag, const QString &cell) const
     {
-        const QStringView value = trimBlanks(cell);
-        if (value.isEmpty() && !m_writeEmpty)
+        if (!isWritten(cell))
             return;
         out.put(tag);
-        out.put(value);
+        out.put(trimBlanks(cell));
         out.put(lineEnd);
     }
 
@@ -172,6 +212,8 @@ private:
     bool m_groupLine = false;
     bool m_vlcOptLine = false;
     bool m_writeEmpty = false;
+    bool m_writeOther = false;
+    int m_groupAttribute = -1; // the group's place in m_attributes, when written as an attribute
 };
 
 // The playlist's text in blocks of whole rows, the header at the start of the first; one text buffer is
@@ -193,7 +235,7 @@ public:
         m_text.clear();
         m_rowStarts.clear();
         if (!m_headerDone) {
-            LineBuilder::appendHeader(m_text);
+            m_lines.appendHeader(m_text, m_table.listAttributes());
             m_headerDone = true;
         }
         while (m_row < m_rowCount && m_text.size() < playlistBlockChars) {
@@ -251,7 +293,7 @@ QString BuildPlaylistText(const TChannelTable &table, const TExportOptions &opti
 {
     const LineBuilder lines(options);
     TextBuffer text;
-    LineBuilder::appendHeader(text);
+    lines.appendHeader(text, table.listAttributes());
     const int rowCount = table.ViewRowCount();
     for (int row = 0; row < rowCount; ++row)
         lines.appendRow(text, table.record(table.ViewRecordIndex(row)));

@@ -10,7 +10,7 @@ namespace kanaleya {
 
 class RowData;
 
-// One record: fifteen text cells. An implicitly shared value, so that copies kept by undo snapshots
+// One record: a text cell per column. An implicitly shared value, so that copies kept by undo snapshots
 // cost a reference, and editing one cell copies only that row.
 class Row
 {
