@@ -400,16 +400,66 @@ private Q_SLOTS:
         }
     }
 
+    // The switch touches nothing but what it keeps: over a corpus of modern playlists, the other columns
+    // read the same with it on and off, and the list read with it off saves the same bytes as the list read
+    // with it on saves with the export switch off.
+    void switchChangesNothingElse()
+    {
+        TExportOptions withoutOther;
+        withoutOther.expOther = false;
+        for (quint32 seed = 21; seed <= 40; ++seed) {
+            const QString playlist = QString::fromUtf8(ModernPlaylist(seed).generate(60));
+            TChannelTable off;
+            TChannelTable on;
+            readText(off, playlist, seed % 2 == 0, false, TImportOptions());
+            readText(on, playlist, seed % 2 == 0, false, keeping());
+            QCOMPARE(off.RecordCount(), on.RecordCount());
+            for (int record = 0; record < off.RecordCount(); ++record) {
+                for (int c = GridViewGroup; c < GridViewOther; ++c)
+                    QCOMPARE(off.GetValue(record, ColumnId(c)), on.GetValue(record, ColumnId(c)));
+                QCOMPARE(off.GetValue(record, GridViewOther), QString());
+            }
+            QCOMPARE(off.listAttributes(), QString());
+            const QString saved = written(off);
+            QCOMPARE(written(off, withoutOther), saved);
+            QCOMPARE(written(on, withoutOther), saved);
+        }
+    }
+
     // With the switch off, a modern playlist is saved byte for byte as before the switch existed: the
-    // expected file was written by the program of that time from the fixture (ModernPlaylist(13), 40
-    // entries), with the default options.
+    // expected files were written by kanaleya-cli of that time from the fixture (ModernPlaylist(13), 40
+    // entries) with the options named in each row.
+    void switchedOffSavesAsBefore_data()
+    {
+        QTest::addColumn<TImportOptions>("importOptions");
+        QTest::addColumn<TExportOptions>("exportOptions");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("default options") << TImportOptions() << TExportOptions() << u"modern-saved.m3u"_s;
+        TExportOptions lines;
+        lines.attrGroup = 2;
+        lines.attrEPG = 1;
+        lines.expEmpty = true;
+        QTest::newRow("--attr group=#EXTGRP --attr epg=tvg-name --export-empty")
+            << TImportOptions() << lines << u"modern-saved-lines.m3u"_s;
+        TImportOptions fewer;
+        fewer.impLogo = false;
+        fewer.impVlcOpt = false;
+        TExportOptions noShift;
+        noShift.expEPGshift = false;
+        QTest::newRow("--import-off logo,vlcopt --export-off epg-shift")
+            << fewer << noShift << u"modern-saved-fewer.m3u"_s;
+    }
+
     void switchedOffSavesAsBefore()
     {
+        QFETCH(TImportOptions, importOptions);
+        QFETCH(TExportOptions, exportOptions);
+        QFETCH(QString, expected);
         TChannelTable table;
         QVERIFY(!ImportPlaylist(
-            table, QFINDTESTDATA("data/other/modern.m3u"), false, std::nullopt, TImportOptions()));
-        QCOMPARE(BuildPlaylist(table, TExportOptions(), TextEncoding::Utf8),
-            TestFiles::read(QFINDTESTDATA("data/other/modern-saved.m3u")));
+            table, QFINDTESTDATA("data/other/modern.m3u"), false, std::nullopt, importOptions));
+        QCOMPARE(BuildPlaylist(table, exportOptions, TextEncoding::Utf8),
+            TestFiles::read(QFINDTESTDATA(u"data/other/"_s + expected)));
     }
 
     void attributeHelpers()

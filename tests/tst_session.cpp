@@ -2,6 +2,7 @@
 #include "edit/filtertext.h"
 #include "edit/listcommands.h"
 #include "edit/playlistsession.h"
+#include "edit/rowcommands.h"
 #include "support/scriptedprompts.h"
 #include "support/testfiles.h"
 
@@ -32,6 +33,26 @@ TImportOptions withoutDuplicateCheck()
     return options;
 }
 
+TImportOptions keepingOther()
+{
+    TImportOptions options = withoutDuplicateCheck();
+    options.impOther = true;
+    return options;
+}
+
+// The list's attributes and every cell but the identity, row by row in display order.
+QStringList contentOf(const TChannelTable &table)
+{
+    QStringList content { table.listAttributes() };
+    for (int row = 0; row < table.ViewRowCount(); ++row) {
+        QStringList cells;
+        for (int c = GridViewGroup; c < ColumnCount; ++c)
+            cells.append(table.GetValue(table.ViewRecordIndex(row), ColumnId(c)));
+        content.append(cells.join(u'|'));
+    }
+    return content;
+}
+
 } // namespace
 
 class TestSession : public QObject
@@ -45,6 +66,13 @@ private:
     {
         return m_files.write(bytes, {}, suffix);
     }
+
+    // Catch-up attributes, directive lines and programme-guide addresses, as modern players read them.
+    const QByteArray modernAbc = "#EXTM3U url-tvg=\"http://e/g.xml\"\n"
+                                 "#EXTINF:-1 tvg-id=\"a\" catchup=\"default\" catchup-days=\"7\",A\n"
+                                 "#KODIPROP:k\nhttp://x/a\n"
+                                 "#EXTINF:-1,B\n#EXTHTTP:{\"User-Agent\":\"X\"}\nhttp://x/b\n"
+                                 "#EXTINF:-1 catchup=\"default\",C\nhttp://x/c\n";
 
     const QByteArray abc = "#EXTINF:-1 group-title=\"G\",A\nhttp://x/a\n#EXTINF:-1,B\nhttp://x/b\n"
                            "#EXTINF:-1 group-title=\"g\",C\nhttp://x/c\n";
@@ -277,11 +305,116 @@ private Q_SLOTS:
         QVERIFY(!session.openPlaylist(other, std::nullopt, keeping));
         QCOMPARE(announced.size(), 0);
         QCOMPARE(notKeptHint(report),
-            u"Записей с прочими атрибутами и директивами, которые не будут сохранены: 2, и атрибуты строки "
-            u"#EXTM3U. Чтобы сохранить их, включите «Прочие атрибуты и директивы» в настройках импорта."_s);
+            u"Прочие атрибуты и директивы не будут сохранены (записей: 2, и строка #EXTM3U): включите их при "
+            u"импорте."_s);
         QCOMPARE(notKeptHint(ImportReport { 0, true }),
-            u"Атрибуты строки #EXTM3U не будут сохранены. Чтобы сохранить их, включите «Прочие атрибуты и "
-            u"директивы» в настройках импорта."_s);
+            u"Прочие атрибуты и директивы не будут сохранены (строка #EXTM3U): включите их при импорте."_s);
+        QCOMPARE(notKeptHint(ImportReport { 5, false }),
+            u"Прочие атрибуты и директивы не будут сохранены (записей: 5): включите их при импорте."_s);
+    }
+
+    // An edit of the column "прочее" is one undo step like any other; Find and Replace search it only while
+    // it is shown, like any column, and a filter selects by it.
+    void otherColumnEditedSearchedFiltered()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        QVERIFY(!session.openPlaylist(writeFile(modernAbc), std::nullopt, keepingOther()));
+        TChannelTable &table = session.table();
+        QCOMPARE(table.GetValue(0, GridViewOther), u"catchup=\"default\" catchup-days=\"7\"\n#KODIPROP:k"_s);
+        const QString headers = u"\n#EXTHTTP:{\"User-Agent\":\"X\"}"_s;
+        QCOMPARE(table.GetValue(1, GridViewOther), headers);
+
+        table.SetValue(1, GridViewOther, u"catchup=\"shift\""_s + headers);
+        QCOMPARE(kinds(session.history()), u"DVFD*"_s);
+        session.undo();
+        QCOMPARE(table.GetValue(1, GridViewOther), headers);
+        QVERIFY(session.isModified());
+        session.redo();
+        QCOMPARE(table.GetValue(1, GridViewOther), u"catchup=\"shift\""_s + headers);
+
+        const FindParameters defaultCatchUp { u"catchup=\"default\""_s, u"catchup=\"flussonic\""_s };
+        QVERIFY(!table.column(GridViewOther).visible);
+        QVERIFY(!session.findNext(defaultCatchUp));
+        QCOMPARE(session.replaceAll(defaultCatchUp), 0);
+        table.setColumnVisible(GridViewOther, true);
+        QVERIFY(session.findNext(defaultCatchUp));
+        QCOMPARE(session.find().findRowIndex(), 0);
+        QCOMPARE(session.find().findColIndex(), table.visibleIndexOf(GridViewOther));
+        QCOMPARE(session.replaceAll(defaultCatchUp), 2);
+        QCOMPARE(table.GetValue(2, GridViewOther), u"catchup=\"flussonic\""_s);
+        QCOMPARE(kinds(session.history()), u"DVFDD*"_s);
+        session.undo();
+        QCOMPARE(table.GetValue(2, GridViewOther), u"catchup=\"default\""_s);
+
+        const FilterTextResult filter = parseFilterText(u"прочее содержит \"catchup\""_s);
+        QVERIFY(!filter.error);
+        applyFilter(table, filter.root);
+        QCOMPARE(shownNames(table), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
+        table.SetValue(1, GridViewOther, u"\n#EXTHTTP:{}"_s);
+        QCOMPARE(shownNames(table), (QStringList { u"A"_s, u"C"_s }));
+    }
+
+    // Adding a file joins the #EXTM3U attributes whose names the list lacks; undoing the addition gives the
+    // list's own back, and opening a file replaces them.
+    void addMergesListAttributes()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        const QString second = writeFile("#EXTM3U URL-TVG=\"http://e/other.xml\" catchup=\"append\"\n"
+                                         "#EXTINF:-1 catchup-days=\"3\",D\nhttp://x/d\n");
+        QVERIFY(!session.openPlaylist(writeFile(modernAbc), std::nullopt, keepingOther()));
+        TChannelTable &table = session.table();
+        const QStringList opened = contentOf(table);
+
+        QVERIFY(!session.addPlaylist(second, std::nullopt, keepingOther()));
+        QCOMPARE(table.listAttributes(), u"url-tvg=\"http://e/g.xml\" catchup=\"append\""_s);
+        QCOMPARE(table.GetValue(3, GridViewOther), u"catchup-days=\"3\""_s);
+        const QStringList added = contentOf(table);
+        QCOMPARE(kinds(session.history()), u"DVFD*"_s);
+        session.undo();
+        QCOMPARE(contentOf(table), opened);
+        session.redo();
+        QCOMPARE(contentOf(table), added);
+
+        QVERIFY(!session.openPlaylist(second, std::nullopt, keepingOther()));
+        QCOMPARE(table.listAttributes(), u"URL-TVG=\"http://e/other.xml\" catchup=\"append\""_s);
+    }
+
+    // A modern playlist survives open, edit and save with its catch-up and programme-guide data: reading
+    // the saved file gives every row left its cells, "прочее" included, and the list its attributes.
+    void modernPlaylistSurvivesEditing()
+    {
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        QVERIFY(!session.openPlaylist(QFINDTESTDATA("data/other/modern.m3u"), std::nullopt, keepingOther()));
+        TChannelTable &table = session.table();
+        QVERIFY(!table.listAttributes().isEmpty());
+        const int recordsRead = table.RecordCount();
+        int withOther = 0;
+        for (int record = 0; record < recordsRead; ++record)
+            withOther += !table.GetValue(record, GridViewOther).isEmpty();
+        QVERIFY(withOther > recordsRead / 2);
+
+        table.SetValue(0, GridViewName, u"Переименованный"_s);
+        table.SetValue(4, GridViewTVG, u"new.id"_s);
+        table.selectRow(2);
+        table.selectRow(7);
+        prompts.expect(deleteRowsQuestion(), Prompts::Answer::Yes);
+        session.deleteRows();
+        table.clearSelection();
+        table.selectRow(5);
+        session.sendToGroup(u"Архив"_s);
+        QVERIFY(session.moveRowsOnePlace(true));
+        table.setSortOrder(GridViewName, SortOrder::Ascending);
+        QCOMPARE(table.RecordCount(), recordsRead - 2);
+
+        const QString saved = m_files.path(u"modern-edited.m3u"_s);
+        QVERIFY(!session.save(saved, TExportOptions(), TextEncoding::Utf8));
+        PlaylistSession reopened(prompts);
+        QVERIFY(!reopened.openPlaylist(saved, std::nullopt, keepingOther()));
+        QCOMPARE(contentOf(reopened.table()), contentOf(table));
+        QVERIFY2(prompts.isSatisfied(), qPrintable(prompts.problems()));
     }
 
     void groupChoices()

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -130,11 +131,27 @@ private Q_SLOTS:
         QCOMPARE(fixture->table().listAttributes(), u"url-tvg=\"http://e/g.xml\" m3uautoload=1"_s);
     }
 
-    // With the switch off the status bar says what the file held that will not be saved.
+    // A long programme-guide address shows whole, without scrolling.
+    void listPropertiesShowLongAddresses()
+    {
+        const QString address = u"url-tvg=\"http://epg.example.net/"_s + QString(60, u'a') + u".xml.gz\""_s;
+        ListPropertiesDialog dialog(address + u" m3uautoload=1"_s);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QPlainTextEdit *editor = dialog.editor();
+        QVERIFY(editor->viewport()->width() > editor->fontMetrics().horizontalAdvance(address));
+    }
+
+    // With the switch off the status bar says what the file held that will not be saved, whole in a window
+    // of the first size, also for a million entries.
     void notKeptHintInTheStatusBar()
     {
         auto fixture = opened(false);
-        QCOMPARE(fixture->main().statusBar()->currentMessage(), notKeptHint(ImportReport { 2, true }));
+        const QStatusBar *bar = fixture->main().statusBar();
+        QCOMPARE(bar->currentMessage(), notKeptHint(ImportReport { 2, true }));
+        QCOMPARE(fixture->main().size(), QSize(907, 309));
+        QVERIFY(bar->fontMetrics().horizontalAdvance(notKeptHint(ImportReport { 1000000, true }))
+            < bar->width() - bar->style()->pixelMetric(QStyle::PM_SizeGripSize) - 8);
         QCOMPARE(fixture->table().GetValue(0, GridViewOther), QString());
         auto kept = opened(true);
         QCOMPARE(kept->main().statusBar()->currentMessage(), QString());

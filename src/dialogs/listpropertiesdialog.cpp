@@ -5,7 +5,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +30,15 @@ ListPropertiesDialog::ListPropertiesDialog(const QString &attributes, QWidget *p
     m_editor->setPlainText(lines.join(u'\n'));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_editor->setTabChangesFocus(true);
+    // As wide as the longest attribute, within reason: programme-guide addresses are long, and a longer
+    // line scrolls.
     const QFontMetrics metrics(m_editor->font());
-    m_editor->setMinimumSize(metrics.horizontalAdvance(u'x') * 60, metrics.lineSpacing() * 8);
+    int widest = metrics.horizontalAdvance(u'x') * 60;
+    for (const QString &line : std::as_const(lines))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margins = 2 * (m_editor->frameWidth() + int(m_editor->document()->documentMargin())) + 2;
+    m_editor->setMinimumSize(
+        std::min(widest + margins, metrics.horizontalAdvance(u'x') * 120), metrics.lineSpacing() * 8);
     layout->addWidget(m_editor, 1);
 
     auto *note = new QLabel(

@@ -23,14 +23,14 @@ bool isPlaylistFile(const QString &path)
 
 QString notKeptHint(const ImportReport &report)
 {
-    QString what;
+    // Short enough for the status bar of a window of the default size.
+    QStringList what;
     if (report.entries > 0)
-        what = u"Записей с прочими атрибутами и директивами, которые не будут сохранены: %1"_s.arg(
-            report.entries);
+        what.append(u"записей: %1"_s.arg(report.entries));
     if (report.listAttributes)
-        what = what.isEmpty() ? u"Атрибуты строки #EXTM3U не будут сохранены"_s
-                              : what + u", и атрибуты строки #EXTM3U"_s;
-    return what + u". Чтобы сохранить их, включите «Прочие атрибуты и директивы» в настройках импорта."_s;
+        what.append(u"строка #EXTM3U"_s);
+    return u"Прочие атрибуты и директивы не будут сохранены (%1): включите их при импорте."_s.arg(
+        what.join(u", и "_s));
 }
 
 QString quotedValuesQuestion(int count)
