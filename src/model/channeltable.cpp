@@ -303,7 +303,7 @@ void TChannelTable::recomputeView() const
     m_view.clear();
     if (m_filter.hidesRows()) {
         const FilterMatcher matcher(m_filter.root());
-        m_rows.forEach([&](qsizetype index, const Row &row) {
+        m_rows.forEachRow(matcher.columns(), [&](qsizetype index, const Row &row) {
             if (matcher.matches(row))
                 m_view.push_back(int(index));
         });

@@ -70,6 +70,12 @@ public:
     {
         m_rows.forEachValue(column, std::forward<F>(f));
     }
+    // Calls f(recordIndex, row) for every record in stored order, fetching the given cells as forEachValue
+    // does.
+    template<typename F> void forEachRecord(std::span<const ColumnId> columns, F &&f) const
+    {
+        m_rows.forEachRow(columns, std::forward<F>(f));
+    }
     // Appends a filled row; its identity is replaced by a fresh one. Returns the record index.
     int appendRow(Row row);
     // Inserts filled rows before recordIndex, each with a fresh identity, in one step.

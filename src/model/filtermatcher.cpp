@@ -4,28 +4,14 @@
 #include "tablefilter.h"
 #include "texthash.h"
 
+#include <algorithm>
+
 namespace kanaleya {
 
 namespace {
 
 // Longer "in" lists are looked up in a set rather than compared one by one.
 constexpr qsizetype smallListSize = 8;
-
-// Qt finds no empty text in a null one; here every text begins with, ends with and contains the empty text.
-bool beginsWith(QStringView text, QStringView needle)
-{
-    return needle.isEmpty() || text.startsWith(needle);
-}
-
-bool endsWith(QStringView text, QStringView needle)
-{
-    return needle.isEmpty() || text.endsWith(needle);
-}
-
-bool contains(QStringView text, QStringView needle)
-{
-    return needle.isEmpty() || text.contains(needle);
-}
 
 bool isTextOperator(FilterOperator op)
 {
@@ -54,9 +40,9 @@ struct FilterMatcher::Compiled
     ColumnId column = GridViewGroup;
     FilterOperator op = FilterOperator::Equal;
     QStringList keys; // operands as the sort comparison sees them
-    QStringList folded; // operands folded for the text operators
+    std::vector<FoldedNeedle> needles; // operands for the text operators
     TextSet foldedSet; // the folded operands of a long "in" list
-    mutable QString buffer; // the cell folded, reused from row to row
+    mutable QString buffer; // a cell folded for the set, reused from row to row
 
     explicit Compiled(const FilterNode &node)
         : isGroup(node.isGroup())
@@ -77,10 +63,12 @@ struct FilterMatcher::Compiled
             values.resize(count);
         for (const QString &value : values) {
             keys.append(cellSortKey(column, value));
-            folded.append(foldCase(value));
+            needles.emplace_back(value);
         }
-        if (folded.size() > smallListSize)
-            foldedSet.insert(folded.cbegin(), folded.cend());
+        if (needles.size() > size_t(smallListSize)) {
+            for (const FoldedNeedle &needle : needles)
+                foldedSet.insert(needle.folded());
+        }
     }
 
     bool imposesNothing() const { return isGroup && children.empty(); }
@@ -90,9 +78,7 @@ struct FilterMatcher::Compiled
         if (isGroup)
             return matchesGroup(row);
         const QString &cell = row.value(column);
-        if (isTextOperator(op))
-            return matchesText(foldCaseInto(cell, buffer));
-        return matchesOrder(cell);
+        return isTextOperator(op) ? matchesText(cell) : matchesOrder(cell);
     }
 
     bool matchesGroup(const Row &row) const
@@ -114,41 +100,38 @@ struct FilterMatcher::Compiled
     bool inList(QStringView cell) const
     {
         if (!foldedSet.empty())
-            return foldedSet.find(cell) != foldedSet.end();
-        for (const QString &operand : folded) {
-            if (cell == operand)
-                return true;
-        }
-        return false;
+            return foldedSet.find(foldCaseInto(cell, buffer)) != foldedSet.end();
+        return std::any_of(needles.begin(), needles.end(),
+            [cell](const FoldedNeedle &needle) { return needle.equals(cell); });
     }
 
     bool matchesText(QStringView cell) const
     {
         switch (op) {
         case FilterOperator::Equal:
-            return cell == folded[0];
+            return needles[0].equals(cell);
         case FilterOperator::NotEqual:
-            return cell != folded[0];
+            return !needles[0].equals(cell);
         case FilterOperator::Like:
-            return matchesFoldedLikePattern(cell, folded[0]);
+            return needles[0].likeMatches(cell);
         case FilterOperator::NotLike:
-            return !matchesFoldedLikePattern(cell, folded[0]);
+            return !needles[0].likeMatches(cell);
         case FilterOperator::In:
             return inList(cell);
         case FilterOperator::NotIn:
             return !inList(cell);
         case FilterOperator::BeginsWith:
-            return beginsWith(cell, folded[0]);
+            return needles[0].beginsWith(cell);
         case FilterOperator::NotBeginsWith:
-            return !beginsWith(cell, folded[0]);
+            return !needles[0].beginsWith(cell);
         case FilterOperator::EndsWith:
-            return endsWith(cell, folded[0]);
+            return needles[0].endsWith(cell);
         case FilterOperator::NotEndsWith:
-            return !endsWith(cell, folded[0]);
+            return !needles[0].endsWith(cell);
         case FilterOperator::Contains:
-            return contains(cell, folded[0]);
+            return needles[0].isIn(cell);
         case FilterOperator::NotContains:
-            return !contains(cell, folded[0]);
+            return !needles[0].isIn(cell);
         default:
             return true;
         }
@@ -182,7 +165,17 @@ struct FilterMatcher::Compiled
 
 FilterMatcher::FilterMatcher(const FilterNode &root)
     : m_root(std::make_unique<Compiled>(root))
-{ }
+{
+    std::vector<const Compiled *> pending { m_root.get() };
+    while (!pending.empty()) {
+        const Compiled *node = pending.back();
+        pending.pop_back();
+        for (const Compiled &child : node->children)
+            pending.push_back(&child);
+        if (!node->isGroup && std::find(m_columns.begin(), m_columns.end(), node->column) == m_columns.end())
+            m_columns.push_back(node->column);
+    }
+}
 
 FilterMatcher::~FilterMatcher() = default;
 

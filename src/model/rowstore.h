@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSharedData>
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace kanaleya {
@@ -54,10 +55,16 @@ public:
 
     // Calls f(index, row) for every record in stored order.
     template<typename F> void forEach(F &&f) const;
-    // Calls f(index, text) with the cell of one column of every record in stored order. The cells of a few
-    // dozen rows are fetched from memory together: taken one after the other, the rows and texts of a large
-    // list are each waited for in turn, which takes about twice as long.
-    template<typename F> void forEachValue(ColumnId column, F &&f) const;
+    // Calls f(index, row) for every record in stored order. The given cells of a few dozen rows, and their
+    // texts, are fetched from memory together: taken one after the other, the rows and texts of a large list
+    // are each waited for in turn, which takes about twice as long.
+    template<typename F> void forEachRow(std::span<const ColumnId> columns, F &&f) const;
+    // Calls f(index, text) with the cell of one column of every record in stored order, fetched so.
+    template<typename F> void forEachValue(ColumnId column, F &&f) const
+    {
+        const ColumnId columns[] { column };
+        forEachRow(columns, [&f, column](qsizetype index, const Row &row) { f(index, row.value(column)); });
+    }
 
     friend bool operator==(const RowStore &a, const RowStore &b);
     friend bool operator!=(const RowStore &a, const RowStore &b) { return !(a == b); }
@@ -91,7 +98,7 @@ template<typename F> void RowStore::forEach(F &&f) const
     }
 }
 
-template<typename F> void RowStore::forEachValue(ColumnId column, F &&f) const
+template<typename F> void RowStore::forEachRow(std::span<const ColumnId> columns, F &&f) const
 {
     constexpr qsizetype batch = 32;
     qsizetype index = 0;
@@ -99,12 +106,16 @@ template<typename F> void RowStore::forEachValue(ColumnId column, F &&f) const
         const QList<Row> &rows = chunk->rows;
         for (qsizetype first = 0; first < rows.size(); first += batch) {
             const qsizetype end = std::min(first + batch, rows.size());
+            for (const ColumnId column : columns) {
+                for (qsizetype i = first; i < end; ++i)
+                    __builtin_prefetch(&rows[i].value(column));
+            }
+            for (const ColumnId column : columns) {
+                for (qsizetype i = first; i < end; ++i)
+                    __builtin_prefetch(rows[i].value(column).constData());
+            }
             for (qsizetype i = first; i < end; ++i)
-                __builtin_prefetch(&rows[i].value(column));
-            for (qsizetype i = first; i < end; ++i)
-                __builtin_prefetch(rows[i].value(column).constData());
-            for (qsizetype i = first; i < end; ++i)
-                f(index++, rows[i].value(column));
+                f(index++, rows[i]);
         }
     }
 }

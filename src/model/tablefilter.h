@@ -92,11 +92,14 @@ public:
     FilterMatcher &operator=(const FilterMatcher &) = delete;
 
     bool matches(const Row &row) const;
+    // The columns the conditions read, for a pass over many rows to fetch ahead.
+    const std::vector<ColumnId> &columns() const { return m_columns; }
 
     struct Compiled;
 
 private:
     std::unique_ptr<Compiled> m_root;
+    std::vector<ColumnId> m_columns; // the columns the conditions read
 };
 
 // The view's one filter: the tree and whether it is applied. An empty tree lets every row through.
