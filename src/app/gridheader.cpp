@@ -46,6 +46,11 @@ void GridHeader::setFilterText(int logicalIndex, const QString &text)
     updateSection(logicalIndex);
 }
 
+QString GridHeader::filterText(int logicalIndex) const
+{
+    return logicalIndex >= 0 && logicalIndex < ColumnCount ? m_filterTexts[size_t(logicalIndex)] : QString();
+}
+
 int GridHeader::buttonSize() const
 {
     return std::max(10, fontMetrics().height() - 3);
@@ -172,6 +177,8 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
             section, viewport()->mapToGlobal(QPoint(sectionViewportPosition(section), viewport()->height())));
         return;
     }
+    // The release of a press on a button may have gone to the drop-down it opened.
+    m_buttonPressed = false;
     m_pressModifiers = event->modifiers();
     m_pressed = true;
     QHeaderView::mousePressEvent(event);

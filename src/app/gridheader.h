@@ -27,6 +27,7 @@ public:
 
     // The column's filter conditions as text; empty when it has none.
     void setFilterText(int logicalIndex, const QString &text);
+    QString filterText(int logicalIndex) const;
     // Where the section's drop-down button is drawn, in viewport coordinates; empty while it is not.
     QRect filterButtonRect(int logicalIndex) const;
 
