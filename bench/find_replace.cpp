@@ -1,6 +1,7 @@
 // Find and replace on a generated playlist sorted by name, as the dialogs run them: Find Next through every
 // row without a hit, and Replace All of a text that every name holds (the name column being the sorted one,
-// so the time includes the re-sort and the undo snapshot), in plain text and as a regular expression.
+// so the time includes the re-sort and the undo snapshot), in plain text and as a regular expression, and
+// the plain one again on the list without a sorted column.
 // Measured in the same run for comparison: reading every character of every cell once, and sorting the
 // rows by name. Prints the median elapsed and CPU time of five runs (the machine is shared: CPU time is the
 // steadier figure), and the heap that the undo step of a Replace All keeps, per changed row, when it
@@ -161,6 +162,10 @@ int main(int argc, char *argv[])
     FindParameters suffix = parameters(u" ?(HD|FHD|4K|TV)$"_s);
     suffix.regularExpression = true;
     const Timing replaceExpression = median([&] { session.replaceAll(suffix); }, undo);
+    // The same change with no sorted column: what Replace All costs apart from the re-sort.
+    table.setSortOrder(GridViewName, SortOrder::None);
+    session.recordBase();
+    const Timing replaceUnsorted = median([&] { session.replaceAll(parameters(u"TV"_s, u"ТВ"_s)); }, undo);
 
     const int rows = table.RecordCount();
     std::printf("rows=%d characters=%lld ", rows, characters);
@@ -172,6 +177,7 @@ int main(int argc, char *argv[])
     print("find_none_regex", findExpression);
     print("replace_all", replacePlain);
     print("replace_all_regex", replaceExpression);
+    print("replace_all_unsorted", replaceUnsorted);
     std::printf("undo_step_all_rows_mb=%.1f (%d cells, %.0f bytes per row) "
                 "undo_step_1pct_rows_mb=%.1f (%d cells, %.0f bytes per row)\n",
         allBytes / 1048576.0, allCells, allBytes / rows, fewBytes / 1048576.0, fewRows, fewBytes / fewRows);

@@ -42,6 +42,11 @@ private Q_SLOTS:
         QTest::newRow("Cyrillic without case, whole cell")
             << u"первый"_s << u"ПЕРВЫЙ"_s << false << true << false << true;
         QTest::newRow("Cyrillic with case") << u"первый"_s << u"ПЕРВЫЙ"_s << true << false << false << false;
+        QTest::newRow("with case, at the end of a cell")
+            << u"HD"_s << u"Первый канал HD"_s << true << false << false << true;
+        QTest::newRow("with case, near misses") << u"HD"_s << u"Hd hD H"_s << true << false << false << false;
+        QTest::newRow("with case, cell shorter than the find text")
+            << u"HDTV"_s << u"HD"_s << true << false << false << false;
         QTest::newRow("Cyrillic inside a cell") << u"пер"_s << u"ПЕРВЫЙ"_s << false << false << false << true;
         QTest::newRow("Latin with accents") << u"école"_s << u"ÉCOLE"_s << false << true << false << true;
         QTest::newRow("whole cell is not a word")
@@ -131,6 +136,8 @@ private Q_SLOTS:
             << u"hd"_s << u"HD"_s << u"Первый hd, Hd"_s << false << false << false << u"Первый HD, HD"_s;
         QTest::newRow("match case") << u"HD"_s << QString() << u"HD hd"_s << true << false << false
                                     << u" hd"_s;
+        QTest::newRow("match case, every occurrence")
+            << u"ab"_s << u"x"_s << u"abABab"_s << true << false << false << u"xABx"_s;
         QTest::newRow("numbers are text")
             << u"1"_s << u"-1"_s << u"12"_s << false << false << false << u"-12"_s;
         QTest::newRow("whole cell takes the replace text")

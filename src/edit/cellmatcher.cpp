@@ -61,23 +61,28 @@ Folded compareFolded(QStringView cell, QStringView needle)
 constexpr qsizetype notFound = -1;
 constexpr qsizetype foldWholeText = -2;
 
-// The first occurrence, at or after `from`, of a lower-case needle (non-empty, no marked unit, no
-// surrogate) in the cell lower-cased unit by unit; foldWholeText when a marked unit comes first.
-qsizetype indexOfFolded(QStringView cell, QStringView needle, qsizetype from)
+// The first occurrence, at or after `from`, of a non-empty needle in the cell; notFound when there is none.
+// Folded: the needle is lower case with no marked unit and no surrogate, the cell is lower-cased unit by
+// unit, and foldWholeText comes back when a marked unit comes first. Not folded: the units as they are;
+// this one loop is also quicker on short cells than QString::indexOf, whose rolling hash costs more per unit.
+template<bool folded> qsizetype indexOfUnits(QStringView cell, QStringView needle, qsizetype from)
 {
     const char16_t *lower = lowerUnits();
+    const auto unit = [lower](QChar c) { return folded ? lower[c.unicode()] : c.unicode(); };
     const char16_t first = needle[0].unicode();
     const qsizetype lastStart = cell.size() - needle.size();
-    for (qsizetype i = from; i < cell.size(); ++i) {
-        const char16_t c = lower[cell[i].unicode()];
+    // Folded, the units past the last start are still looked at for a marked one.
+    const qsizetype end = folded ? cell.size() : lastStart + 1;
+    for (qsizetype i = from; i < end; ++i) {
+        const char16_t c = unit(cell[i]);
         if (c == first && i <= lastStart) {
             qsizetype j = 1;
-            while (j < needle.size() && lower[cell[i + j].unicode()] == needle[j].unicode())
+            while (j < needle.size() && unit(cell[i + j]) == needle[j].unicode())
                 ++j;
             if (j == needle.size())
                 return i;
         }
-        if (c == wholeTextNeeded)
+        if (folded && c == wholeTextNeeded)
             return foldWholeText;
     }
     return notFound;
@@ -195,6 +200,15 @@ bool CellMatcher::CellMatches(const QString &cell) const
         }
         return cell.toLower() == m_needle;
     }
+    if (m_needle.isEmpty())
+        return false;
+    if (m_parameters.matchCase)
+        return indexOfUnits<false>(cell, m_needle, 0) >= 0;
+    if (m_foldEachUnit) {
+        const qsizetype at = indexOfUnits<true>(cell, m_needle, 0);
+        if (at != foldWholeText)
+            return at >= 0;
+    }
     Spans first;
     findOccurrences(cell, false, &first);
     return !first.isEmpty();
@@ -261,14 +275,14 @@ void CellMatcher::findOccurrences(const QString &cell, bool all, Spans *spans) c
     if (length == 0)
         return;
     if (m_parameters.matchCase) {
-        for (qsizetype at = cell.indexOf(m_needle); at >= 0 && (all || spans->isEmpty());
-             at = cell.indexOf(m_needle, at + length))
+        for (qsizetype at = indexOfUnits<false>(cell, m_needle, 0); at >= 0 && (all || spans->isEmpty());
+             at = indexOfUnits<false>(cell, m_needle, at + length))
             spans->append({ at, at + length });
         return;
     }
     if (m_foldEachUnit) {
-        qsizetype at = indexOfFolded(cell, m_needle, 0);
-        for (; at >= 0 && (all || spans->isEmpty()); at = indexOfFolded(cell, m_needle, at + length))
+        qsizetype at = indexOfUnits<true>(cell, m_needle, 0);
+        for (; at >= 0 && (all || spans->isEmpty()); at = indexOfUnits<true>(cell, m_needle, at + length))
             spans->append({ at, at + length });
         if (at != foldWholeText)
             return;
