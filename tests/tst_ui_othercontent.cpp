@@ -1,4 +1,5 @@
 #include "app/channelitemmodel.h"
+#include "app/filterdropdown.h"
 #include "app/qtprompts.h"
 #include "dialogs/listpropertiesdialog.h"
 #include "dialogs/tfrmimportset.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -101,6 +103,27 @@ private Q_SLOTS:
         QCOMPARE(fixture->undoIndex(), undoIndex + 1);
         fixture->action(u"btnUndo"_s)->trigger();
         QCOMPARE(fixture->table().GetValue(0, GridViewOther), u"catchup=\"default\"\n#KODIPROP:k"_s);
+    }
+
+    // The header's drop-down shows the column's values on one line, as the grid does, and picks the value
+    // itself.
+    void dropDownShowsValuesOnOneLine()
+    {
+        auto fixture = opened(true);
+        FilterDropDown dropDown(fixture->table(), GridViewOther);
+        const QAbstractItemModel *model = dropDown.list()->model();
+        QStringList values;
+        for (int row = 4; row < model->rowCount(); ++row)
+            values.append(model->index(row, 0).data().toString());
+        QCOMPARE(
+            values, (QStringList { u"catchup=\"default\" ↵ #KODIPROP:k"_s, u"tvg-chno=3 ↵ #EXTHTTP:{}"_s }));
+
+        QString pickedValue;
+        connect(&dropDown, &FilterDropDown::picked, this,
+            [&pickedValue](ColumnId, const HeaderPick &pick) { pickedValue = pick.value; });
+        dropDown.list()->setCurrentIndex(model->index(5, 0));
+        QTest::keyClick(dropDown.list(), Qt::Key_Return);
+        QCOMPARE(pickedValue, u"tvg-chno=3\n#EXTHTTP:{}"_s);
     }
 
     // "Свойства листа" shows the #EXTM3U attributes one on a line; OK keeps an edit as one undo step,

@@ -1,6 +1,7 @@
 #include "channelitemmodel.h"
 
 #include "edit/playlistsession.h"
+#include "model/othercontent.h"
 #include "statecolours.h"
 
 #include <QColor>
@@ -15,17 +16,6 @@ namespace {
 const StateColours notInList = stateColours(QColor(255, 168, 168));
 // The cell Find found: styleFind.
 const StateColours styleFind = stateColours(QColor(255, 255, 128));
-
-// A row of the grid shows one line: the lines of a GridViewOther cell are shown side by side, each after
-// a mark.
-QString oneLine(const QString &text)
-{
-    if (!text.contains(u'\n'))
-        return text;
-    QString shown = text;
-    shown.replace(u'\n', u" ↵ "_s);
-    return shown.startsWith(u' ') ? shown.sliced(1) : shown;
-}
 
 } // namespace
 
@@ -112,7 +102,7 @@ QVariant ChannelItemModel::data(const QModelIndex &index, int role) const
     const auto column = ColumnId(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return column == GridViewOther ? oneLine(table().GetValue(record, column))
+        return column == GridViewOther ? otherCellOnOneLine(table().GetValue(record, column))
                                        : table().GetValue(record, column);
     case Qt::EditRole:
         return table().GetValue(record, column);

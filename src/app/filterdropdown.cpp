@@ -2,6 +2,7 @@
 
 #include "dialogs/gridtexts.h"
 #include "edit/filtervalues.h"
+#include "model/othercontent.h"
 
 #include <QAbstractListModel>
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ public:
     FilterValueModel(const TChannelTable &table, ColumnId column, QObject *parent)
         : QAbstractListModel(parent)
         , m_values(table, column)
+        , m_column(column)
     { }
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -45,7 +47,9 @@ public:
             return {};
         if (index.row() < fixedCount)
             return QCoreApplication::translate(filterOperatorTexts, fixedEntries[index.row()]);
-        return m_values.shownValue(index.row() - fixedCount);
+        const QString &value = m_values.shownValue(index.row() - fixedCount);
+        // Shown on one line, as the grid shows it.
+        return m_column == GridViewOther ? otherCellOnOneLine(value) : value;
     }
 
     void setSearchText(const QString &text)
@@ -59,6 +63,7 @@ public:
 
 private:
     FilterValueList m_values;
+    ColumnId m_column;
 };
 
 FilterDropDown::FilterDropDown(const TChannelTable &table, ColumnId column, QWidget *parent)

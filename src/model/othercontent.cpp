@@ -108,6 +108,15 @@ QString mergedAttributes(QStringView list, QStringView added)
     return merged;
 }
 
+QString otherCellOnOneLine(const QString &cell)
+{
+    if (!cell.contains(u'\n'))
+        return cell;
+    QString shown = cell;
+    shown.replace(u'\n', u" ↵ "_s);
+    return shown.startsWith(u' ') ? shown.sliced(1) : shown;
+}
+
 bool isGroupLine(QStringView line)
 {
     return containsTag(line, "#extgrp");

@@ -34,6 +34,10 @@ QString joinedAttributes(QStringView text);
 // The list's attributes followed by those of `added` whose names the list lacks.
 QString mergedAttributes(QStringView list, QStringView added);
 
+// The cell on one line, as the grid and its lists show it: each line break becomes " ↵ " (a cell that
+// starts with one, directives without attributes, starts with "↵ ").
+QString otherCellOnOneLine(const QString &cell);
+
 // Whether a directive line is a group line (the reader's test: "#EXTGRP" anywhere, without case).
 bool isGroupLine(QStringView line);
 
