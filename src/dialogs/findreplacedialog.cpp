@@ -19,15 +19,6 @@ namespace {
 
 constexpr int maxTextLength = 255;
 
-QLineEdit *createTextField(const QString &name, QWidget *parent)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setMaxLength(maxTextLength);
-    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 32);
-    return field;
-}
-
 // The explanation of a broken expression, under its field; hidden while there is none.
 QLabel *createProblemLabel(QWidget *parent)
 {
@@ -39,6 +30,23 @@ QLabel *createProblemLabel(QWidget *parent)
     label->setPalette(palette);
     label->hide();
     return label;
+}
+
+// A captioned text field in a row of the grid, and the explanation of its problem in the row under it.
+QLineEdit *addTextField(QGridLayout *fields, int row, const QString &caption, const QString &name,
+    QLabel **problem, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setMaxLength(maxTextLength);
+    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 32);
+    label->setBuddy(field);
+    *problem = createProblemLabel(parent);
+    fields->addWidget(label, row, 0);
+    fields->addWidget(field, row, 1);
+    fields->addWidget(*problem, row + 1, 1);
+    return field;
 }
 
 QPushButton *createButton(const QString &name, const QString &caption, QWidget *parent)
@@ -61,22 +69,9 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget *parent)
 
     // Created in the order Tab visits them.
     auto *fields = new QGridLayout;
-    auto *findLabel = new QLabel(u"Найти:"_s, this);
-    m_findText = createTextField(u"findText"_s, this);
-    findLabel->setBuddy(m_findText);
-    m_findProblem = createProblemLabel(this);
-    fields->addWidget(findLabel, 0, 0);
-    fields->addWidget(m_findText, 0, 1);
-    fields->addWidget(m_findProblem, 1, 1);
-    if (replacing) {
-        auto *replaceLabel = new QLabel(u"Заменить на:"_s, this);
-        m_replaceText = createTextField(u"replaceText"_s, this);
-        replaceLabel->setBuddy(m_replaceText);
-        m_replaceProblem = createProblemLabel(this);
-        fields->addWidget(replaceLabel, 2, 0);
-        fields->addWidget(m_replaceText, 2, 1);
-        fields->addWidget(m_replaceProblem, 3, 1);
-    }
+    m_findText = addTextField(fields, 0, u"Найти:"_s, u"findText"_s, &m_findProblem, this);
+    if (replacing)
+        m_replaceText = addTextField(fields, 2, u"Заменить на:"_s, u"replaceText"_s, &m_replaceProblem, this);
 
     m_matchCase = new QCheckBox(u"С учётом регистра"_s, this);
     m_matchCase->setObjectName(u"matchCase"_s);
