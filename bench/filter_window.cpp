@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -43,20 +44,59 @@ public:
 
 constexpr int rounds = 7;
 
-// The median of rounds runs of step, each after setUp (not timed).
-double medianMs(const std::function<void()> &step, const std::function<void()> &setUp = {})
+double threadCpuMs()
 {
-    std::vector<double> times;
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Elapsed and CPU time of the one thread that does the work: on a shared machine other programs take
+// turns on the cores, and the elapsed time grows with them while the CPU time stays nearly as it is.
+struct Times
+{
+    double elapsed = 0;
+    double cpu = 0;
+};
+
+Times timed(const std::function<void()> &step)
+{
     QElapsedTimer timer;
+    const double cpu = threadCpuMs();
+    timer.start();
+    step();
+    return { double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpu };
+}
+
+// The medians of the elapsed and of the CPU times.
+Times medians(std::vector<Times> times)
+{
+    const auto median = [&times](double Times::*part) {
+        std::vector<double> values;
+        for (const Times &t : times)
+            values.push_back(t.*part);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return { median(&Times::elapsed), median(&Times::cpu) };
+}
+
+// The medians of rounds runs of step, each after setUp (not timed).
+Times medianMs(const std::function<void()> &step, const std::function<void()> &setUp = {})
+{
+    std::vector<Times> times;
     for (int round = 0; round < rounds; ++round) {
         if (setUp)
             setUp();
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.push_back(timed(step));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return medians(times);
+}
+
+QByteArray figures(const Times &times)
+{
+    return QByteArray::number(times.elapsed, 'f', 1) + " ms (CPU " + QByteArray::number(times.cpu, 'f', 1)
+        + " ms)";
 }
 
 FilterNode parsed(const QString &text)
@@ -89,13 +129,13 @@ int main(int argc, char *argv[])
     // snapshot and the grid following.
     const FilterNode contains = parsed(u"Название содержит \"hd\""_s);
     const FilterNode group = parsed(u"Группа = \"спорт\""_s);
-    const double applyContains
+    const Times applyContains
         = medianMs([&] { applyFilter(table, contains), settle(); }, [&] { removeFilter(table), settle(); });
-    const double applyGroup
+    const Times applyGroup
         = medianMs([&] { applyFilter(table, group), settle(); }, [&] { removeFilter(table), settle(); });
-    const double clear
+    const Times clear
         = medianMs([&] { removeFilter(table), settle(); }, [&] { applyFilter(table, contains), settle(); });
-    const int shown = (applyFilter(table, contains), table.ViewRowCount());
+    const int shownRows = (applyFilter(table, contains), table.ViewRowCount());
     removeFilter(table);
     settle();
 
@@ -110,12 +150,12 @@ int main(int argc, char *argv[])
                 settle();
             });
     };
-    const double openName = openDropDown(GridViewName);
-    const double openGroup = openDropDown(GridViewGroup);
-    const double openAddress = openDropDown(GridViewAddr);
-    const size_t names = FilterValueList(table, GridViewName).values().size();
-    const size_t groups = FilterValueList(table, GridViewGroup).values().size();
-    const size_t addresses = FilterValueList(table, GridViewAddr).values().size();
+    const Times openName = openDropDown(GridViewName);
+    const Times openGroup = openDropDown(GridViewGroup);
+    const Times openAddress = openDropDown(GridViewAddr);
+    const qsizetype names = FilterValueList(table, GridViewName).count();
+    const qsizetype groups = FilterValueList(table, GridViewGroup).count();
+    const qsizetype addresses = FilterValueList(table, GridViewAddr).count();
 
     // Typing into the search field: each keystroke narrows the values and the list shows the result; the
     // first one searches every value. In the name column, then in the address column, which lists the
@@ -124,33 +164,29 @@ int main(int argc, char *argv[])
         filter->showDropDown(column, at);
         settle();
         QLineEdit *search = filter->dropDown()->searchField();
-        std::vector<double> keystrokes;
-        QElapsedTimer timer;
-        for (qsizetype length = 1; length <= typed.size(); ++length) {
-            timer.start();
-            search->setText(typed.first(length));
-            settle();
-            keystrokes.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
+        std::vector<Times> keystrokes;
+        for (qsizetype length = 1; length <= typed.size(); ++length)
+            keystrokes.push_back(timed([&] { search->setText(typed.first(length)), settle(); }));
         filter->dropDown()->close();
         settle();
         return keystrokes;
     };
-    const auto summary = [](std::vector<double> keystrokes) {
-        const double first = keystrokes.front();
-        std::sort(keystrokes.begin(), keystrokes.end());
-        return std::array { first, keystrokes[keystrokes.size() / 2], keystrokes.back() };
+    // The first keystroke searches every value; the later ones only what the one before kept.
+    const auto summary = [](const std::vector<Times> &keystrokes) {
+        return std::pair { keystrokes.front(), medians({ keystrokes.begin() + 1, keystrokes.end() }) };
     };
     const auto nameKeys = summary(typeInto(GridViewName, u"первый"_s));
     const auto addressKeys = summary(typeInto(GridViewAddr, u"udp://@239.1"_s));
 
-    std::printf("rows=%d shown_by_contains=%d\n", table.RecordCount(), shown);
-    std::printf("apply_contains_ms=%.1f apply_group_equals_ms=%.1f remove_ms=%.1f\n", applyContains,
-        applyGroup, clear);
-    std::printf("open_dropdown_ms name=%.1f (%zu values) group=%.1f (%zu values) address=%.1f (%zu values)\n",
-        openName, names, openGroup, groups, openAddress, addresses);
-    std::printf("search_keystroke_ms name first=%.1f median=%.1f worst=%.1f, address first=%.1f median=%.1f "
-                "worst=%.1f\n",
-        nameKeys[0], nameKeys[1], nameKeys[2], addressKeys[0], addressKeys[1], addressKeys[2]);
+    std::printf("rows=%d shown_by_contains=%d\n", table.RecordCount(), shownRows);
+    std::printf("apply contains: %s\napply group equals: %s\nremove: %s\n", figures(applyContains).data(),
+        figures(applyGroup).data(), figures(clear).data());
+    std::printf("open drop-down: name %s, %lld values; group %s, %lld values; address %s, %lld values\n",
+        figures(openName).data(), qlonglong(names), figures(openGroup).data(), qlonglong(groups),
+        figures(openAddress).data(), qlonglong(addresses));
+    std::printf("search keystroke, name: first %s, later median %s\n", figures(nameKeys.first).data(),
+        figures(nameKeys.second).data());
+    std::printf("search keystroke, address: first %s, later median %s\n", figures(addressKeys.first).data(),
+        figures(addressKeys.second).data());
     return 0;
 }

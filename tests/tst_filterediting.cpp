@@ -2,11 +2,14 @@
 #include "edit/filterediting.h"
 #include "edit/filtertext.h"
 #include "edit/filtervalues.h"
+#include "model/cellcompare.h"
 #include "model/channeltable.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <random>
 
 using namespace Qt::StringLiterals;
 using namespace kanaleya;
@@ -34,6 +37,14 @@ void fill(TChannelTable &table, const QList<QStringList> &rows)
         table.SetValue(record, GridViewName, row.value(1));
         table.SetValue(record, GridViewAddr, row.value(2));
     }
+}
+
+std::vector<QString> all(const FilterValueList &list)
+{
+    std::vector<QString> values;
+    for (qsizetype n = 0; n < list.count(); ++n)
+        values.push_back(list.value(n));
+    return values;
 }
 
 QStringList shown(const FilterValueList &list)
@@ -254,16 +265,16 @@ private Q_SLOTS:
             { { u"Спорт"_s, u"b"_s }, { u"Кино"_s, u"B"_s }, { u"Спорт"_s, u"a"_s }, { u"спорт"_s, u""_s },
                 { u"Кино"_s, u"Я"_s }, { u"Спорт"_s, u"b"_s }, { u""_s, u"c"_s } });
         // Distinct, empty left out, in the sort order: Cyrillic capitals before small letters, Latin folded.
-        QCOMPARE(FilterValueList(table, GridViewGroup).values(),
+        QCOMPARE(all(FilterValueList(table, GridViewGroup)),
             (std::vector<QString> { u"Кино"_s, u"Спорт"_s, u"спорт"_s }));
-        QCOMPARE(FilterValueList(table, GridViewName).values(),
+        QCOMPARE(all(FilterValueList(table, GridViewName)),
             (std::vector<QString> { u"a"_s, u"B"_s, u"b"_s, u"c"_s, u"Я"_s }));
 
         // Under the other columns' conditions; the column's own do not count.
         applyFilter(table, parsed(u"Группа = \"кино\" И Название = \"Я\""_s));
-        QCOMPARE(FilterValueList(table, GridViewName).values(), (std::vector<QString> { u"B"_s, u"Я"_s }));
+        QCOMPARE(all(FilterValueList(table, GridViewName)), (std::vector<QString> { u"B"_s, u"Я"_s }));
         table.setFilterActive(false);
-        QCOMPARE(FilterValueList(table, GridViewName).values().size(), size_t(5));
+        QCOMPARE(FilterValueList(table, GridViewName).count(), 5);
     }
 
     void dropDownValuesOfAddresses()
@@ -272,9 +283,86 @@ private Q_SLOTS:
         fill(table,
             { { {}, {}, u"udp://@239.0.0.10:1234"_s }, { {}, {}, u"udp://@239.0.0.9:1234"_s },
                 { {}, {}, u"http://a"_s } });
-        QCOMPARE(FilterValueList(table, GridViewAddr).values(),
+        QCOMPARE(all(FilterValueList(table, GridViewAddr)),
             (std::vector<QString> {
                 u"http://a"_s, u"udp://@239.0.0.9:1234"_s, u"udp://@239.0.0.10:1234"_s }));
+    }
+
+    // The list compares 32 bytes of each value at once (a Latin letter takes one, a Cyrillic one two):
+    // values that agree on them are told apart after them, also where one of them ends right there or a
+    // letter is cut in two there.
+    void dropDownOrderBeyondWhatIsComparedAtOnce()
+    {
+        const QString whole(32, u'x');
+        const QString cut = QString(31, u'x') + u"Я"_s;
+        const QString other = QString(31, u'x') + u"Ж"_s;
+        TChannelTable table;
+        fill(table,
+            { { {}, whole }, { {}, whole + u"B"_s }, { {}, whole + u"a"_s }, { {}, whole + u"A"_s },
+                { {}, cut }, { {}, cut + u"B"_s }, { {}, cut + u"a"_s }, { {}, other } });
+        // Latin letters folded: "a" before "B", then equal keys by their units, "A" before "a".
+        QCOMPARE(all(FilterValueList(table, GridViewName)),
+            (std::vector<QString> { whole, whole + u"A"_s, whole + u"a"_s, whole + u"B"_s, other, cut,
+                cut + u"a"_s, cut + u"B"_s }));
+    }
+
+    // Many values against a plain sort of them: by the sort comparison, equal keys by their code units,
+    // each value once. The texts share beginnings longer than the list compares at once, mix one-, two- and
+    // three-byte units and surrogates, differ in Latin case only, and form addresses with and without
+    // keys of their own. Places are asked for out of order first, as a list scrolled about asks for them;
+    // then the search narrows them in the same order.
+    void dropDownOrderOfManyValues_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("names") << int(GridViewName);
+        QTest::newRow("addresses") << int(GridViewAddr);
+    }
+
+    void dropDownOrderOfManyValues()
+    {
+        QFETCH(int, column);
+        const ColumnId id = ColumnId(column);
+        const QStringList pieces { u"a"_s, u"A"_s, u"b"_s, u"Я"_s, u"я"_s, u"ё"_s, u"é"_s, u"\u3f7e"_s,
+            u"\u3f7f"_s, u"\uffff"_s, u"😀"_s, u"0"_s, u"9"_s, u" "_s, u"~"_s, u"\u007f"_s,
+            u"http://iptv.example.net:8080/live/user"_s, u"Первый канал (резерв) "_s, u"udp://@239."_s,
+            u"1."_s, u"10."_s, u"2"_s, u":1234"_s, u":80"_s, u"/"_s };
+        std::mt19937 random(20261213);
+        TChannelTable table;
+        QStringList texts;
+        for (int row = 0; row < 3000; ++row) {
+            QString text;
+            if (!texts.isEmpty() && random() % 4 == 0) {
+                text = texts[qsizetype(random() % quint32(texts.size()))];
+            } else {
+                for (quint32 n = 1 + random() % 6; n > 0; --n)
+                    text += pieces[qsizetype(random() % quint32(pieces.size()))];
+            }
+            texts.append(text);
+            table.SetValue(table.AppendRecord(), id, text);
+        }
+        std::vector<QString> expected(texts.begin(), texts.end());
+        std::sort(expected.begin(), expected.end(), [id](const QString &a, const QString &b) {
+            const int order = compareCells(id, a, b);
+            return order != 0 ? order < 0 : QStringView(a) < QStringView(b);
+        });
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+
+        FilterValueList list(table, id);
+        QCOMPARE(list.count(), qsizetype(expected.size()));
+        for (int n = 0; n < 50; ++n) {
+            const qsizetype place = qsizetype(random() % expected.size());
+            QCOMPARE(list.value(place), expected[size_t(place)]);
+        }
+        QCOMPARE(all(list), expected);
+
+        list.setSearchText(u"A"_s);
+        QStringList narrowed;
+        for (const QString &value : expected) {
+            if (value.contains(u'a', Qt::CaseInsensitive))
+                narrowed.append(value);
+        }
+        QVERIFY(narrowed.size() > 100);
+        QCOMPARE(shown(list), narrowed);
     }
 
     void dropDownSearch()

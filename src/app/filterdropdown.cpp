@@ -47,7 +47,7 @@ public:
             return {};
         if (index.row() < fixedCount)
             return QCoreApplication::translate(filterOperatorTexts, fixedEntries[index.row()]);
-        const QString &value = m_values.shownValue(index.row() - fixedCount);
+        const QString value = m_values.shownValue(index.row() - fixedCount);
         // Shown on one line, as the grid shows it.
         return m_column == GridViewOther ? otherCellOnOneLine(value) : value;
     }
@@ -59,7 +59,7 @@ public:
         endResetModel();
     }
 
-    const QString &value(int row) const { return m_values.shownValue(row - fixedCount); }
+    QString value(int row) const { return m_values.shownValue(row - fixedCount); }
 
 private:
     FilterValueList m_values;

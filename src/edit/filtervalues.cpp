@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 
 namespace kanaleya {
@@ -29,110 +30,129 @@ bool sameText(const QString &a, const QString &b)
 
 // The values met lately, found by a cheap digest of the text: a row whose value equals one of them costs
 // no keyed hash. The keyed set stays the judge of what is new, so texts made to collide here only miss.
+// The digest is kept beside each value, so that a miss rarely reads the other text, which lies in a row
+// met long ago.
 class RecentValues
 {
 public:
-    bool contains(const QString &text) const
+    // Whether the text is one of them; if not, it takes the place of the one its digest points to.
+    bool containsElseRemember(const QString &text)
     {
-        const QString *recent = m_slots[slotOf(text)];
-        return recent && *recent == text;
+        const quint32 digest = digestOf(text);
+        Slot &slot = m_slots[digest >> (32 - slotBits)];
+        if (slot.digest == digest && slot.text && *slot.text == text)
+            return true;
+        slot = { digest, &text };
+        return false;
     }
-    void remember(const QString *text) { m_slots[slotOf(*text)] = text; }
 
 private:
     static constexpr int slotBits = 10;
+    struct Slot
+    {
+        quint32 digest = 0;
+        const QString *text = nullptr;
+    };
 
-    static size_t slotOf(QStringView text)
+    static quint32 digestOf(QStringView text)
     {
         const qsizetype size = text.size();
         const quint32 digest = quint32(size) * 0x9E3779B1u ^ text[0].unicode() * 0x85EBCA6Bu
             ^ text[size / 2].unicode() * 0xC2B2AE35u ^ text[size - 1].unicode();
-        return (digest * 0x9E3779B1u) >> (32 - slotBits);
+        return digest * 0x9E3779B1u;
     }
 
-    std::array<const QString *, size_t(1) << slotBits> m_slots {};
+    std::array<Slot, size_t(1) << slotBits> m_slots {};
 };
 
-// Eight units of a sort key from `offset` on, as the sort comparison orders them, in two numbers; a key that
-// ends before reads as zeros.
-struct SortPrefix
+// The distinct texts met so far, kept one after another in one buffer and found again by their keyed hash
+// (TextHash) in a table of open addressing: a million texts cost no allocation each, as a set of nodes
+// would, and a text met again is compared with its copy in a buffer far smaller than the rows. Only texts
+// whose hashes agree in 32 bits are compared.
+class DistinctTexts
 {
-    quint64 high = 0;
-    quint64 low = 0;
-
-    SortPrefix() = default;
-    SortPrefix(QStringView key, qsizetype offset)
+public:
+    // Takes a text in. Texts are kept a few at a time, so that the table's slots for them are fetched
+    // from memory together rather than waited for one by one; the text must stay until then.
+    void add(const QString &text)
     {
-        for (qsizetype i = offset; i < offset + 8; ++i) {
-            quint64 &part = i < offset + 4 ? high : low;
-            part = part << 16 | (i < key.size() ? foldLatinChar(key[i].unicode()) : 0);
-        }
+        const auto tag = quint32(TextHash()(text) >> 32);
+        __builtin_prefetch(&m_slots[slotOf(tag)]);
+        m_waiting[m_waitingCount++] = { &text, tag };
+        if (m_waitingCount == m_waiting.size())
+            flush();
     }
-    friend auto operator<=>(const SortPrefix &, const SortPrefix &) = default;
-};
 
-// In the order of the sort comparison of their keys (the address key for addresses), texts it finds equal
-// in the order of their code units. The keys are sorted eight units at a time, first by their first eight,
-// then each run that agrees on those by the next eight: the texts are read a few times in all rather than
-// at every comparison, which would wait on memory for two of them each time. Runs wait on a stack of their
-// own, however long the keys are.
-void sortValues(std::vector<QString> &values, ColumnId column)
-{
-    std::vector<QString> addressKeys;
-    if (column == GridViewAddr) {
-        addressKeys.reserve(values.size());
-        for (const QString &value : values)
-            addressKeys.push_back(AddressSortKey(value));
+    // Keeps the texts taken in since the last flush that are new, in their order.
+    void flush()
+    {
+        for (size_t n = 0; n < m_waitingCount; ++n)
+            insert(*m_waiting[n].text, m_waiting[n].tag);
+        m_waitingCount = 0;
     }
-    const std::vector<QString> &keys = column == GridViewAddr ? addressKeys : values;
-    struct Entry
+
+    struct Span
     {
-        SortPrefix prefix;
-        size_t index;
+        qsizetype start;
+        qsizetype size;
     };
-    std::vector<Entry> entries(values.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        entries[i].index = i;
-    struct Run
+    QString buffer;
+    std::vector<Span> spans;
+
+private:
+    struct Slot
     {
-        size_t begin;
-        size_t end;
-        qsizetype offset;
+        quint32 tag = 0;
+        quint32 idPlusOne = 0; // 0: empty
     };
-    std::vector<Run> pending { { 0, entries.size(), 0 } };
-    while (!pending.empty()) {
-        const Run run = pending.back();
-        pending.pop_back();
-        const auto first = entries.begin() + qsizetype(run.begin);
-        const auto last = entries.begin() + qsizetype(run.end);
-        for (auto entry = first; entry != last; ++entry)
-            entry->prefix = SortPrefix(keys[entry->index], run.offset);
-        std::sort(first, last, [](const Entry &a, const Entry &b) { return a.prefix < b.prefix; });
-        for (auto start = first; start != last;) {
-            auto end = std::find_if(start, last, [&](const Entry &e) { return e.prefix != start->prefix; });
-            const bool goesOn = std::any_of(
-                start, end, [&](const Entry &e) { return keys[e.index].size() > run.offset + 8; });
-            if (end - start > 1 && goesOn) {
-                pending.push_back(
-                    { size_t(start - entries.begin()), size_t(end - entries.begin()), run.offset + 8 });
-            } else if (end - start > 1) {
-                // Keys that agree to their ends: the shorter first, then the texts by their units.
-                std::sort(start, end, [&](const Entry &a, const Entry &b) {
-                    const qsizetype sizeA = keys[a.index].size();
-                    const qsizetype sizeB = keys[b.index].size();
-                    return sizeA != sizeB ? sizeA < sizeB
-                                          : QStringView(values[a.index]) < QStringView(values[b.index]);
-                });
+    struct Waiting
+    {
+        const QString *text;
+        quint32 tag;
+    };
+
+    void insert(QStringView text, quint32 tag)
+    {
+        if ((spans.size() + 1) * 2 > m_slots.size())
+            grow();
+        for (size_t i = slotOf(tag);; i = (i + 1) & (m_slots.size() - 1)) {
+            Slot &slot = m_slots[i];
+            if (slot.idPlusOne == 0) {
+                spans.push_back({ buffer.size(), text.size() });
+                buffer += text;
+                slot = { tag, quint32(spans.size()) };
+                return;
             }
-            start = end;
+            if (slot.tag == tag) {
+                const Span &kept = spans[slot.idPlusOne - 1];
+                if (QStringView(buffer).sliced(kept.start, kept.size) == text)
+                    return;
+            }
         }
     }
-    std::vector<QString> sorted;
-    sorted.reserve(values.size());
-    for (const Entry &entry : entries)
-        sorted.push_back(std::move(values[entry.index]));
-    values = std::move(sorted);
-}
+
+    size_t slotOf(quint32 tag) const { return tag >> (32 - m_bits); }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        ++m_bits;
+        for (const Slot &slot : old) {
+            if (slot.idPlusOne == 0)
+                continue;
+            size_t i = slotOf(slot.tag);
+            while (m_slots[i].idPlusOne != 0)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots = std::vector<Slot>(1024);
+    int m_bits = 10;
+    std::array<Waiting, 16> m_waiting;
+    size_t m_waitingCount = 0;
+};
 
 } // namespace
 
@@ -145,7 +165,7 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
     std::vector<ColumnId> read { column };
     if (matcher)
         read.insert(read.end(), matcher->columns().begin(), matcher->columns().end());
-    TextSet distinct;
+    DistinctTexts distinct;
     RecentValues recent;
     const QString *previous = nullptr;
     table.forEachRecord(read, [&](qsizetype, const Row &row) {
@@ -156,23 +176,50 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
         if (matcher && !matcher->matches(row))
             return;
         previous = &value;
-        if (!recent.contains(value))
-            recent.remember(&*distinct.insert(value).first);
+        if (recent.containsElseRemember(value))
+            return;
+        distinct.add(value);
     });
-    m_values.reserve(distinct.size());
-    for (auto it = distinct.begin(); it != distinct.end();)
-        m_values.push_back(std::move(distinct.extract(it++).value()));
-    sortValues(m_values, column);
+    distinct.flush();
+    m_text = std::move(distinct.buffer);
+    m_values.reserve(distinct.spans.size());
+    for (const DistinctTexts::Span &span : distinct.spans)
+        m_values.push_back(QStringView(m_text).sliced(span.start, span.size));
+    if (column == GridViewAddr) {
+        // Where each address's own key lies in m_addressKeys, which grows meanwhile; none when the address
+        // is its own key.
+        std::vector<std::optional<DistinctTexts::Span>> keySpans;
+        keySpans.reserve(m_values.size());
+        QString key; // one at a time, so that the buffer of all grows by steps
+        for (const QStringView value : m_values) {
+            key.resize(0);
+            if (appendAddressSortKey(value, key)) {
+                keySpans.push_back(DistinctTexts::Span { m_addressKeys.size(), key.size() });
+                m_addressKeys += key;
+            } else {
+                keySpans.emplace_back();
+            }
+        }
+        m_keys.reserve(m_values.size());
+        for (size_t id = 0; id < m_values.size(); ++id) {
+            m_keys.push_back(keySpans[id]
+                    ? QStringView(m_addressKeys).sliced(keySpans[id]->start, keySpans[id]->size)
+                    : m_values[id]);
+        }
+    }
+    std::vector<quint32> ids(m_values.size());
+    std::iota(ids.begin(), ids.end(), 0);
+    m_order = ValueOrder(keys(), ids);
 }
 
 qsizetype FilterValueList::shownCount() const
 {
-    return m_search.isEmpty() ? qsizetype(m_values.size()) : qsizetype(m_shown.size());
+    return m_search.isEmpty() ? count() : m_matchOrder.size();
 }
 
-const QString &FilterValueList::shownValue(qsizetype n) const
+QString FilterValueList::shownValue(qsizetype n) const
 {
-    return m_search.isEmpty() ? m_values[size_t(n)] : m_values[size_t(m_shown[size_t(n)])];
+    return m_search.isEmpty() ? value(n) : m_values[m_matchOrder.at(n, m_values)].toString();
 }
 
 void FilterValueList::setSearchText(const QString &text)
@@ -181,26 +228,27 @@ void FilterValueList::setSearchText(const QString &text)
     const bool narrowsFurther = !m_search.isEmpty() && search.folded().contains(m_search);
     m_search = search.folded();
     if (m_search.isEmpty()) {
-        m_shown.clear();
+        m_matches.clear();
+        m_matchOrder = ValueOrder();
         return;
     }
-    std::vector<qsizetype> candidates;
+    // The values in the order they lie in memory.
+    std::vector<quint32> candidates;
     if (narrowsFurther) {
-        candidates.swap(m_shown);
+        candidates.swap(m_matches);
     } else {
         candidates.resize(m_values.size());
-        for (size_t i = 0; i < candidates.size(); ++i)
-            candidates[i] = qsizetype(i);
+        std::iota(candidates.begin(), candidates.end(), 0);
     }
-    m_shown.clear();
-    // The values' texts lie all over memory: asking for them a few values ahead lets the waits overlap.
+    m_matches.clear();
     constexpr size_t ahead = 8;
     for (size_t n = 0; n < candidates.size(); ++n) {
         if (n + ahead < candidates.size())
-            __builtin_prefetch(m_values[size_t(candidates[n + ahead])].constData());
-        if (search.isIn(m_values[size_t(candidates[n])]))
-            m_shown.push_back(candidates[n]);
+            __builtin_prefetch(m_values[candidates[n + ahead]].data());
+        if (search.isIn(m_values[candidates[n]]))
+            m_matches.push_back(candidates[n]);
     }
+    m_matchOrder = ValueOrder(keys(), m_matches);
 }
 
 } // namespace kanaleya

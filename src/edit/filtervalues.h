@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edit/valueorder.h"
 #include "model/columns.h"
 
 #include <QString>
@@ -13,22 +14,41 @@ class TChannelTable;
 // the rows that pass the filter's conditions on the other columns (all rows while the filter is off), in
 // the order of the sort comparison, texts it finds equal in the order of their code units. A search text
 // narrows them to the values that contain it, letter case ignored as the filter ignores it.
+//
+// A million values are gathered in one pass over the rows, copied together into one buffer, and put in
+// order only as far as places are asked for (ValueOrder), so that the list shows its first screen without
+// a whole sort.
 class FilterValueList
 {
 public:
     FilterValueList() = default;
     FilterValueList(const TChannelTable &table, ColumnId column);
+    // The order refers to the texts and keys where they lie.
+    FilterValueList(const FilterValueList &) = delete;
+    FilterValueList &operator=(const FilterValueList &) = delete;
 
-    const std::vector<QString> &values() const { return m_values; }
+    qsizetype count() const { return qsizetype(m_values.size()); }
+    // The n-th value in order. Settling a place changes how the order is kept, not the order, so it is
+    // done in a const function.
+    QString value(qsizetype n) const { return m_values[m_order.at(n, m_values)].toString(); }
+
     qsizetype shownCount() const;
-    const QString &shownValue(qsizetype n) const;
+    QString shownValue(qsizetype n) const;
 
     // A text that extends the last one searches only the values that one kept.
     void setSearchText(const QString &text);
 
 private:
-    std::vector<QString> m_values;
-    std::vector<qsizetype> m_shown; // indexes into m_values while a search narrows them
+    // Addresses order by their keys, other values by themselves.
+    const std::vector<QStringView> &keys() const { return m_keys.empty() ? m_values : m_keys; }
+
+    QString m_text; // the distinct values one after another, in the order the rows first hold them
+    std::vector<QStringView> m_values; // each in m_text
+    QString m_addressKeys; // the addresses' own sort keys, one after another
+    std::vector<QStringView> m_keys; // each address's sort key
+    mutable ValueOrder m_order; // every value
+    std::vector<quint32> m_matches; // the values the search keeps, in the order of m_values
+    mutable ValueOrder m_matchOrder;
     QString m_search; // folded; empty: every value is shown
 };
 

@@ -72,43 +72,53 @@ bool readWholeNumber(QStringView text, qint32 *value)
     return true;
 }
 
-QString AddressSortKey(const QString &address)
+bool appendAddressSortKey(QStringView address, QString &out)
 {
     const qsizetype cut = std::max(address.lastIndexOf(u'/'), address.lastIndexOf(u'@'));
     if (cut < 0)
-        return address;
-    const QStringView prefix = QStringView(address).first(cut);
-    const QStringView tail = QStringView(address).sliced(cut + 1).left(addressPartLimit);
+        return false;
+    const QStringView prefix = address.first(cut);
+    const QStringView tail = address.sliced(cut + 1).left(addressPartLimit);
     const qsizetype colon = tail.indexOf(u':');
     if (colon < 0)
-        return address;
+        return false;
     QStringView host = tail.first(colon);
     const QStringView portText = tail.sliced(colon + 1).left(addressPartLimit);
     qint32 port;
     if (!readWholeNumber(portText, &port))
-        return address;
+        return false;
 
-    QString key;
-    key.reserve(address.size() + 12);
-    key += prefix;
-    key += u'/';
+    const qsizetype start = out.size();
+    out.reserve(start + address.size() + 12);
+    out += prefix;
+    out += u'/';
     int pieces = 0;
     for (qsizetype dot = host.indexOf(u'.'); dot >= 0; dot = host.indexOf(u'.')) {
         qint32 piece;
-        if (!readWholeNumber(host.first(dot), &piece))
-            return address;
-        appendPadded(key, piece, 3);
-        key += u'.';
+        if (!readWholeNumber(host.first(dot), &piece)) {
+            out.truncate(start);
+            return false;
+        }
+        appendPadded(out, piece, 3);
+        out += u'.';
         host = host.sliced(dot + 1);
         ++pieces;
     }
     qint32 last;
-    if (pieces != 3 || !readWholeNumber(host, &last))
-        return address;
-    appendPadded(key, last, 3);
-    key += u':';
-    appendPadded(key, port, 5);
-    return key;
+    if (pieces != 3 || !readWholeNumber(host, &last)) {
+        out.truncate(start);
+        return false;
+    }
+    appendPadded(out, last, 3);
+    out += u':';
+    appendPadded(out, port, 5);
+    return true;
+}
+
+QString AddressSortKey(const QString &address)
+{
+    QString key;
+    return appendAddressSortKey(address, key) ? key : address;
 }
 
 QString cellSortKey(ColumnId column, const QString &text)

@@ -9,6 +9,9 @@ namespace kanaleya {
 // The sort key of a stream address: an IPv4 host with a port after the last "/" or "@" is rewritten with
 // zero-padded numbers so that addresses order numerically; any other address is its own key.
 QString AddressSortKey(const QString &address);
+// Appends the key of an address that has one of its own and returns true; returns false and appends
+// nothing when the address is its own key.
+bool appendAddressSortKey(QStringView address, QString &out);
 
 // The text a column sorts and compares by: the address key for GridViewAddr, the cell text otherwise.
 QString cellSortKey(ColumnId column, const QString &text);

@@ -1,0 +1,138 @@
+#include "valueorder.h"
+
+#include "model/cellcompare.h"
+
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <algorithm>
+
+namespace kanaleya {
+
+namespace {
+
+constexpr int prefixBytes = 32;
+// Parts this small are sorted whole when one of their places is asked for.
+constexpr quint32 sortedWhole = 256;
+
+} // namespace
+
+ValueOrder::ValueOrder(const std::vector<QStringView> &keys, const std::vector<quint32> &ids)
+    : m_random(QRandomGenerator::global()->generate())
+{
+    m_items.resize(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const QStringView key = keys[ids[i]];
+        Item &item = m_items[i];
+        item.key = key.data();
+        item.keySize = quint32(key.size());
+        item.id = ids[i];
+        writePrefix(item, 0);
+    }
+    addPart(0, quint32(m_items.size()), 0, false);
+}
+
+// The key's units from offset on, each Latin letter folded, as bytes: a unit below 0x7F as one byte (its
+// value + 1), one below 0x3F7F as two bytes from 0x80 on, any other as 0xBF and two bytes. Bytes so
+// written order as the units do, and a key that ends leaves zeros, which order before any unit, as a
+// shorter key orders before a longer one that begins with it. Returns the number of units written whole
+// (the last one may be cut off).
+qsizetype ValueOrder::writePrefix(Item &item, qsizetype offset)
+{
+    unsigned char bytes[prefixBytes + 2] {};
+    int n = 0;
+    const QChar *key = item.key;
+    const qsizetype size = item.keySize;
+    qsizetype unit = offset;
+    qsizetype whole = 0;
+    while (n < prefixBytes && unit < size) {
+        const char16_t c = foldLatinChar(key[unit++].unicode());
+        if (c < 0x7F) {
+            bytes[n++] = static_cast<unsigned char>(c + 1);
+        } else if (c < 0x7F + 0x3F00) {
+            const unsigned v = c - 0x7F;
+            bytes[n++] = static_cast<unsigned char>(0x80 + (v >> 8));
+            bytes[n++] = static_cast<unsigned char>(v & 0xFF);
+        } else {
+            const unsigned v = c - (0x7F + 0x3F00);
+            bytes[n++] = 0xBF;
+            bytes[n++] = static_cast<unsigned char>(v >> 8);
+            bytes[n++] = static_cast<unsigned char>(v & 0xFF);
+        }
+        if (n <= prefixBytes)
+            whole = unit - offset;
+    }
+    for (size_t word = 0; word < item.prefix.size(); ++word)
+        item.prefix[word] = qFromBigEndian<quint64>(bytes + word * 8);
+    return whole;
+}
+
+void ValueOrder::addPart(quint32 begin, quint32 end, quint32 offset, bool tied)
+{
+    if (end - begin > 1)
+        m_open.emplace(begin, Part { end, offset, tied });
+}
+
+quint32 ValueOrder::at(qsizetype place, const std::vector<QStringView> &texts)
+{
+    for (;;) {
+        auto part = m_open.upper_bound(quint32(place));
+        if (part == m_open.begin())
+            break;
+        --part;
+        if (qsizetype(part->second.end) <= place)
+            break;
+        const quint32 begin = part->first;
+        const Part open = part->second;
+        m_open.erase(part);
+        refine(begin, open, texts);
+    }
+    return m_items[size_t(place)].id;
+}
+
+// Splits a part into smaller ones, or settles it.
+void ValueOrder::refine(quint32 begin, const Part &part, const std::vector<QStringView> &texts)
+{
+    const auto first = m_items.begin() + begin;
+    const auto last = m_items.begin() + part.end;
+    if (part.tied) {
+        // The keys agree on what the prefixes hold: go on after it, or, where every key ended there,
+        // order the texts.
+        Item probe = *first;
+        const quint32 next = part.offset + quint32(writePrefix(probe, part.offset));
+        if (std::any_of(first, last, [next](const Item &item) { return item.keySize > next; })) {
+            for (auto item = first; item != last; ++item) {
+                constexpr int ahead = 16;
+                if (last - item > ahead)
+                    __builtin_prefetch((item + ahead)->key + next);
+                writePrefix(*item, next);
+            }
+            addPart(begin, part.end, next, false);
+        } else {
+            std::sort(
+                first, last, [&texts](const Item &a, const Item &b) { return texts[a.id] < texts[b.id]; });
+        }
+        return;
+    }
+    const auto byPrefix = [](const Item &a, const Item &b) { return a.prefix < b.prefix; };
+    if (part.end - begin <= sortedWhole) {
+        std::sort(first, last, byPrefix);
+        for (auto run = first; run != last;) {
+            const auto end
+                = std::find_if(run, last, [run](const Item &item) { return item.prefix != run->prefix; });
+            addPart(quint32(run - m_items.begin()), quint32(end - m_items.begin()), part.offset, true);
+            run = end;
+        }
+        return;
+    }
+    // Three ways around a pivot drawn at random, so that no input makes the parts shrink slowly.
+    const std::array<quint64, 4> pivot = (first + qsizetype(m_random() % quint32(last - first)))->prefix;
+    const auto less = std::partition(first, last, [&pivot](const Item &item) { return item.prefix < pivot; });
+    const auto equal
+        = std::partition(less, last, [&pivot](const Item &item) { return item.prefix == pivot; });
+    const auto place = [this](auto item) { return quint32(item - m_items.begin()); };
+    addPart(begin, place(less), part.offset, false);
+    addPart(place(less), place(equal), part.offset, true);
+    addPart(place(equal), part.end, part.offset, false);
+}
+
+} // namespace kanaleya
