@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -122,6 +123,23 @@ private Q_SLOTS:
         QTest::keyClick(dropDown->searchField(), Qt::Key_Escape);
         QTRY_VERIFY(!grid.gridFilter()->dropDown());
         QVERIFY(fixture->prompts.isSatisfied());
+    }
+
+    // A long list scrolled down and then narrowed by the search shows the top of what is left.
+    void dropDownSearchStartsAtTheTop()
+    {
+        const auto fixture = openedWindow(m_files);
+        TChannelTable &table = fixture->table();
+        for (int n = 0; n < 500; ++n)
+            table.SetValue(table.AppendRecord(), GridViewLogo, u"logo %1"_s.arg(n, 3, 10, QChar(u'0')));
+        FilterDropDown *dropDown = openDropDown(fixture->grid(), GridViewLogo);
+        QVERIFY(dropDown);
+        QListView *list = dropDown->list();
+        list->scrollToBottom();
+        QVERIFY(list->verticalScrollBar()->value() > 0);
+        dropDown->searchField()->insert(u"4"_s);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        QCOMPARE(entries(*dropDown).value(4), u"logo 004"_s);
     }
 
     // Ctrl+click adds values to the column's list and keeps the drop-down open; "(Все)" removes the

@@ -91,7 +91,11 @@ FilterDropDown::FilterDropDown(const TChannelTable &table, ColumnId column, QWid
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
     m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, m_model, &FilterValueModel::setSearchText);
+    // The narrowed list starts at its top, wherever the list was scrolled to before.
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_model->setSearchText(text);
+        m_list->scrollToTop();
+    });
     connect(m_list, &QListView::clicked, this,
         [this](const QModelIndex &index) { pick(index.row(), m_pressModifiers & Qt::ControlModifier); });
 }
