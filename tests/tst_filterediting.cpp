@@ -355,14 +355,33 @@ private Q_SLOTS:
         }
         QCOMPARE(all(list), expected);
 
+        const auto containing = [&expected](const QString &part) {
+            QStringList values;
+            for (const QString &value : expected) {
+                if (value.contains(part, Qt::CaseInsensitive))
+                    values.append(value);
+            }
+            return values;
+        };
         list.setSearchText(u"A"_s);
-        QStringList narrowed;
-        for (const QString &value : expected) {
-            if (value.contains(u'a', Qt::CaseInsensitive))
-                narrowed.append(value);
-        }
-        QVERIFY(narrowed.size() > 100);
-        QCOMPARE(shown(list), narrowed);
+        QVERIFY(containing(u"a"_s).size() > 100);
+        QCOMPARE(shown(list), containing(u"a"_s));
+
+        // Searched before the order was settled, and narrowed further. A place among the values that
+        // begin alike beyond what is compared at once leaves parts open that are compared further on.
+        FilterValueList fresh(table, id);
+        QCOMPARE(fresh.value(3), expected[3]);
+        const auto alike = std::find_if(expected.begin(), expected.end(), [](const QString &value) {
+            return value.startsWith(u"http://iptv.example.net:8080/live/user"_s);
+        });
+        const qsizetype place = (alike - expected.begin()) + 5;
+        QCOMPARE(fresh.value(place), expected[size_t(place)]);
+        fresh.setSearchText(u"e"_s);
+        QCOMPARE(fresh.shownValue(1), containing(u"e"_s).value(1));
+        fresh.setSearchText(u"ex"_s);
+        QCOMPARE(shown(fresh), containing(u"ex"_s));
+        fresh.setSearchText(u"1"_s);
+        QCOMPARE(shown(fresh), containing(u"1"_s));
     }
 
     void dropDownSearch()

@@ -207,9 +207,7 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
                     : m_values[id]);
         }
     }
-    std::vector<quint32> ids(m_values.size());
-    std::iota(ids.begin(), ids.end(), 0);
-    m_order = ValueOrder(keys(), ids);
+    m_order = ValueOrder(m_keys.empty() ? m_values : m_keys);
 }
 
 qsizetype FilterValueList::shownCount() const
@@ -241,14 +239,18 @@ void FilterValueList::setSearchText(const QString &text)
         std::iota(candidates.begin(), candidates.end(), 0);
     }
     m_matches.clear();
+    std::vector<bool> kept(m_values.size());
     constexpr size_t ahead = 8;
     for (size_t n = 0; n < candidates.size(); ++n) {
         if (n + ahead < candidates.size())
             __builtin_prefetch(m_values[candidates[n + ahead]].data());
-        if (search.isIn(m_values[candidates[n]]))
+        if (search.isIn(m_values[candidates[n]])) {
             m_matches.push_back(candidates[n]);
+            kept[candidates[n]] = true;
+        }
     }
-    m_matchOrder = ValueOrder(keys(), m_matches);
+    // What the order of the wider list settled stays settled.
+    m_matchOrder = (narrowsFurther ? m_matchOrder : m_order).subset(kept);
 }
 
 } // namespace kanaleya

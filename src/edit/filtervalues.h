@@ -39,13 +39,10 @@ public:
     void setSearchText(const QString &text);
 
 private:
-    // Addresses order by their keys, other values by themselves.
-    const std::vector<QStringView> &keys() const { return m_keys.empty() ? m_values : m_keys; }
-
     QString m_text; // the distinct values one after another, in the order the rows first hold them
     std::vector<QStringView> m_values; // each in m_text
     QString m_addressKeys; // the addresses' own sort keys, one after another
-    std::vector<QStringView> m_keys; // each address's sort key
+    std::vector<QStringView> m_keys; // each address's sort key; other values order by themselves
     mutable ValueOrder m_order; // every value
     std::vector<quint32> m_matches; // the values the search keeps, in the order of m_values
     mutable ValueOrder m_matchOrder;

@@ -16,16 +16,15 @@ constexpr quint32 sortedWhole = 256;
 
 } // namespace
 
-ValueOrder::ValueOrder(const std::vector<QStringView> &keys, const std::vector<quint32> &ids)
+ValueOrder::ValueOrder(const std::vector<QStringView> &keys)
     : m_random(QRandomGenerator::global()->generate())
 {
-    m_items.resize(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const QStringView key = keys[ids[i]];
-        Item &item = m_items[i];
-        item.key = key.data();
-        item.keySize = quint32(key.size());
-        item.id = ids[i];
+    m_items.resize(keys.size());
+    for (size_t id = 0; id < keys.size(); ++id) {
+        Item &item = m_items[id];
+        item.key = keys[id].data();
+        item.keySize = quint32(keys[id].size());
+        item.id = quint32(id);
         writePrefix(item, 0);
     }
     addPart(0, quint32(m_items.size()), 0, false);
@@ -64,6 +63,31 @@ qsizetype ValueOrder::writePrefix(Item &item, qsizetype offset)
     for (size_t word = 0; word < item.prefix.size(); ++word)
         item.prefix[word] = qFromBigEndian<quint64>(bytes + word * 8);
     return whole;
+}
+
+ValueOrder ValueOrder::subset(const std::vector<bool> &keep) const
+{
+    ValueOrder kept;
+    kept.m_random.seed(QRandomGenerator::global()->generate());
+    auto part = m_open.begin();
+    for (size_t place = 0; place < m_items.size();) {
+        // Settled places up to the next part keep their order; a part's kept items form a part of their own.
+        const size_t end = part == m_open.end() ? m_items.size() : part->first;
+        for (; place < end; ++place) {
+            if (keep[m_items[place].id])
+                kept.m_items.push_back(m_items[place]);
+        }
+        if (part == m_open.end())
+            break;
+        const auto begin = quint32(kept.m_items.size());
+        for (; place < part->second.end; ++place) {
+            if (keep[m_items[place].id])
+                kept.m_items.push_back(m_items[place]);
+        }
+        kept.addPart(begin, quint32(kept.m_items.size()), part->second.offset, part->second.tied);
+        ++part;
+    }
+    return kept;
 }
 
 void ValueOrder::addPart(quint32 begin, quint32 end, quint32 offset, bool tied)

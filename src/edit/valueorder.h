@@ -19,7 +19,12 @@ class ValueOrder
 {
 public:
     ValueOrder() = default;
-    ValueOrder(const std::vector<QStringView> &keys, const std::vector<quint32> &ids);
+    // The order of all the texts, by their keys.
+    explicit ValueOrder(const std::vector<QStringView> &keys);
+
+    // The same order among the texts whose ids keep holds (keep is indexed by id), keeping what is
+    // settled: a search that narrows a list orders only what this order has not ordered yet.
+    ValueOrder subset(const std::vector<bool> &keep) const;
 
     qsizetype size() const { return qsizetype(m_items.size()); }
     // The id at a place in the order.
