@@ -181,7 +181,9 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
         distinct.add(value);
     });
     distinct.flush();
+    // The buffers grew by steps: what they hold stays, their spare room goes.
     m_text = std::move(distinct.buffer);
+    m_text.squeeze();
     m_values.reserve(distinct.spans.size());
     for (const DistinctTexts::Span &span : distinct.spans)
         m_values.push_back(QStringView(m_text).sliced(span.start, span.size));
@@ -200,6 +202,7 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
                 keySpans.emplace_back();
             }
         }
+        m_addressKeys.squeeze();
         m_keys.reserve(m_values.size());
         for (size_t id = 0; id < m_values.size(); ++id) {
             m_keys.push_back(keySpans[id]
