@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <malloc.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -123,7 +124,12 @@ int main(int argc, char *argv[])
     window.session().openPlaylist(QString::fromLocal8Bit(argv[1]), std::nullopt, options);
     QApplication::processEvents();
     TChannelTable &table = window.session().table();
-    const auto settle = [] { QApplication::processEvents(); };
+    // Events handled, and closed drop-downs deleted: outside a running event loop Qt leaves that to the
+    // loop that never comes.
+    const auto settle = [] {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
 
     // The filter, applied and removed in the window: the table's pass over the rows, the history's
     // snapshot and the grid following.
@@ -153,6 +159,23 @@ int main(int argc, char *argv[])
     const Times openName = openDropDown(GridViewName);
     const Times openGroup = openDropDown(GridViewGroup);
     const Times openAddress = openDropDown(GridViewAddr);
+    // The heap an open drop-down holds.
+    const auto heapMegabytes
+        = [] { return double(mallinfo2().uordblks + mallinfo2().hblkhd) / (1024.0 * 1024.0); };
+    const auto heldMegabytes = [&](ColumnId column) {
+        if (filter->dropDown())
+            filter->dropDown()->close();
+        settle();
+        const double before = heapMegabytes();
+        filter->showDropDown(column, at);
+        settle();
+        const double held = heapMegabytes() - before;
+        filter->dropDown()->close();
+        settle();
+        return held;
+    };
+    const double nameHeld = heldMegabytes(GridViewName);
+    const double addressHeld = heldMegabytes(GridViewAddr);
     const qsizetype names = FilterValueList(table, GridViewName).count();
     const qsizetype groups = FilterValueList(table, GridViewGroup).count();
     const qsizetype addresses = FilterValueList(table, GridViewAddr).count();
@@ -184,6 +207,7 @@ int main(int argc, char *argv[])
     std::printf("open drop-down: name %s, %lld values; group %s, %lld values; address %s, %lld values\n",
         figures(openName).data(), qlonglong(names), figures(openGroup).data(), qlonglong(groups),
         figures(openAddress).data(), qlonglong(addresses));
+    std::printf("held while open: name %.1f MB, address %.1f MB\n", nameHeld, addressHeld);
     std::printf("search keystroke, name: first %s, later median %s\n", figures(nameKeys.first).data(),
         figures(nameKeys.second).data());
     std::printf("search keystroke, address: first %s, later median %s\n", figures(addressKeys.first).data(),

@@ -69,6 +69,7 @@ ValueOrder ValueOrder::subset(const std::vector<bool> &keep) const
 {
     ValueOrder kept;
     kept.m_random.seed(QRandomGenerator::global()->generate());
+    kept.m_items.reserve(size_t(std::count(keep.begin(), keep.end(), true)));
     auto part = m_open.begin();
     for (size_t place = 0; place < m_items.size();) {
         // Settled places up to the next part keep their order; a part's kept items form a part of their own.
