@@ -3,6 +3,7 @@
 // Run with QT_QPA_PLATFORM=offscreen (or under Xvfb): build/bench/open_window FILE
 #include "app/gridview.h"
 #include "app/tfrmmain.h"
+#include "benchsupport.h"
 #include "edit/prompts.h"
 #include "model/channeltable.h"
 #include "model/m3ureader.h"
@@ -45,19 +46,6 @@ public:
     TExportOptions chooseExportOptions(bool) override { return TExportOptions(); }
 
     QString m_file;
-};
-
-// Counts the grid's paints.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
 };
 
 double median(std::vector<double> values)

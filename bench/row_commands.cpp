@@ -2,8 +2,8 @@
 // the duplicate check, and opening the pop-up menu with many groups; with the memory each command's undo
 // step holds. Run with QT_QPA_PLATFORM=offscreen: build/bench/row_commands FILE [RUNS]
 #include "app/popupmenu.h"
+#include "benchsupport.h"
 #include "edit/playlistsession.h"
-#include "edit/prompts.h"
 #include "edit/rowcommands.h"
 #include "model/channeltable.h"
 
@@ -20,21 +20,6 @@ using namespace Qt::StringLiterals;
 using namespace kanaleya;
 
 namespace {
-
-// Yes to every question; the input box answers 99.
-class BenchPrompts : public Prompts
-{
-public:
-    Answer ask(Icon, const QString &, Buttons) override { return Answer::Yes; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override
-    {
-        return QStringLiteral("99");
-    }
-    std::optional<FileChoice> chooseFileToOpen(const QString &, int) override { return std::nullopt; }
-    SaveChoice chooseFileToSave(const QString &, int encoding) override { return { std::nullopt, encoding }; }
-    std::optional<TImportOptions> chooseImportOptions() override { return std::nullopt; }
-    TExportOptions chooseExportOptions(bool) override { return TExportOptions(); }
-};
 
 double heapMegabytes()
 {
@@ -131,7 +116,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-    BenchPrompts prompts;
+    YesPrompts prompts;
     PlaylistSession session(prompts);
     TImportOptions options;
     options.impChkDup = false;

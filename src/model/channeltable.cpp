@@ -1,6 +1,5 @@
 #include "channeltable.h"
 
-#include "cellcompare.h"
 
 #include <algorithm>
 #include <numeric>
@@ -54,6 +53,7 @@ int TChannelTable::appendRow(Row row)
     row.setValue(GridViewID, drawIdentity());
     m_rows.append(std::move(row));
     m_selected.push_back(0);
+    m_recordsShifted = true;
     notify(PendingData | PendingView);
     return RecordCount() - 1;
 }
@@ -265,6 +265,7 @@ void TChannelTable::SetValue(int recordIndex, ColumnId column, const QString &te
     Batch batch(this);
     m_rows.setValue(recordIndex, column, text);
     if (column == GridViewID) {
+        m_identitiesMayRepeat = true;
         bool ok = false;
         const int value = text.toInt(&ok);
         if (ok && value >= 0)
@@ -272,8 +273,10 @@ void TChannelTable::SetValue(int recordIndex, ColumnId column, const QString &te
     }
     notify(PendingData);
     const bool affectsView = m_columns[column].sortOrder != SortOrder::None || m_filter.hidesRows();
-    if (affectsView)
+    if (affectsView) {
+        m_changedRecords.push_back(recordIndex);
         notify(PendingView);
+    }
     noteCellChange(recordIndex);
 }
 
@@ -287,7 +290,14 @@ void TChannelTable::noteCellChange(int recordIndex)
 void TChannelTable::invalidateView()
 {
     m_viewInvalid = true;
+    m_recordsShifted = true;
     m_selectedCacheValid = false;
+    notify(PendingView);
+}
+
+void TChannelTable::viewRulesChanged()
+{
+    m_viewRulesChanged = true;
     notify(PendingView);
 }
 
@@ -297,64 +307,91 @@ void TChannelTable::ensureView() const
         recomputeView();
 }
 
+std::vector<SortKeys::SortColumn> TChannelTable::sorting() const
+{
+    std::vector<SortKeys::SortColumn> sorting;
+    for (const ColumnId column : m_sortedColumns)
+        sorting.push_back({ column, m_columns[column].sortOrder == SortOrder::Descending });
+    return sorting;
+}
+
 void TChannelTable::recomputeView() const
 {
     const int count = RecordCount();
-    m_view.clear();
-    if (m_filter.hidesRows()) {
-        const FilterMatcher matcher(m_filter.root());
-        m_rows.forEachRow(matcher.columns(), [&](qsizetype index, const Row &row) {
-            if (matcher.matches(row))
-                m_view.push_back(int(index));
-        });
+    const std::vector<SortKeys::SortColumn> sorting = this->sorting();
+    if (m_recordsShifted) {
+        m_changedRecords.clear();
+        m_sortKeys.clear();
     } else {
-        m_view.resize(size_t(count));
-        std::iota(m_view.begin(), m_view.end(), 0);
+        std::sort(m_changedRecords.begin(), m_changedRecords.end());
+        m_changedRecords.erase(
+            std::unique(m_changedRecords.begin(), m_changedRecords.end()), m_changedRecords.end());
     }
+    // Keys taken before stay good for the records whose cells did not change.
+    if (sorting.empty())
+        m_sortKeys.clear();
+    else if (m_sortKeys.columns() == sorting && m_sortKeys.recordCount() == count)
+        m_sortKeys.update(m_rows, m_changedRecords);
+    else
+        m_sortKeys.build(m_rows, sorting);
 
-    if (!m_sortedColumns.empty()) {
-        // Keys are taken once per row; the address key especially is too costly to build per comparison.
-        const size_t rows = m_view.size();
-        std::vector<std::vector<QStringView>> keys(m_sortedColumns.size());
-        std::vector<QString> addressKeys;
-        std::vector<bool> descending;
-        for (size_t s = 0; s < m_sortedColumns.size(); ++s) {
-            const ColumnId column = m_sortedColumns[s];
-            descending.push_back(m_columns[column].sortOrder == SortOrder::Descending);
-            keys[s].resize(rows);
-            if (column == GridViewAddr) {
-                addressKeys.resize(rows);
-                for (size_t r = 0; r < rows; ++r) {
-                    addressKeys[r] = AddressSortKey(m_rows.at(m_view[r]).value(column));
-                    keys[s][r] = addressKeys[r];
-                }
-            } else {
-                for (size_t r = 0; r < rows; ++r)
-                    keys[s][r] = m_rows.at(m_view[r]).value(column);
-            }
+    if (!m_recordsShifted && !m_viewRulesChanged) {
+        updateView(sorting);
+    } else {
+        m_view.clear();
+        if (m_filter.hidesRows()) {
+            const FilterMatcher matcher(m_filter.root());
+            m_rows.forEachRow(matcher.columns(), [&](qsizetype index, const Row &row) {
+                if (matcher.matches(row))
+                    m_view.push_back(int(index));
+            });
+        } else {
+            m_view.resize(size_t(count));
+            std::iota(m_view.begin(), m_view.end(), 0);
         }
-        std::vector<int> order(rows);
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            for (size_t s = 0; s < keys.size(); ++s) {
-                const int c = compareSortTexts(keys[s][size_t(a)], keys[s][size_t(b)]);
-                if (c != 0)
-                    return descending[s] ? c > 0 : c < 0;
-            }
-            return false;
-        });
-        std::vector<int> sorted(rows);
-        for (size_t r = 0; r < rows; ++r)
-            sorted[r] = m_view[size_t(order[r])];
-        m_view.swap(sorted);
+        m_sortKeys.sort(m_view);
     }
 
     m_rowOfRecord.assign(size_t(count), -1);
     for (size_t r = 0; r < m_view.size(); ++r)
         m_rowOfRecord[size_t(m_view[r])] = int(r);
+    m_changedRecords.clear();
+    m_recordsShifted = false;
+    m_viewRulesChanged = false;
     m_viewInvalid = false;
     m_selectedCacheValid = false;
     ++m_viewGeneration;
+}
+
+void TChannelTable::updateView(const std::vector<SortKeys::SortColumn> &sorting) const
+{
+    if (m_changedRecords.empty())
+        return;
+    // The changed records leave the view (marked in the map that is rebuilt after) ...
+    constexpr int leaving = -2;
+    for (const int record : m_changedRecords) {
+        if (m_rowOfRecord[size_t(record)] >= 0)
+            m_rowOfRecord[size_t(record)] = leaving;
+    }
+    std::erase_if(m_view, [this](int record) { return m_rowOfRecord[size_t(record)] == leaving; });
+    // ... and those that the filter shows come back where the order puts them.
+    std::vector<int> shown;
+    if (m_filter.hidesRows()) {
+        const FilterMatcher matcher(m_filter.root());
+        for (const int record : m_changedRecords) {
+            if (matcher.matches(m_rows.at(record)))
+                shown.push_back(record);
+        }
+    } else {
+        shown = m_changedRecords;
+    }
+    if (!sorting.empty()) {
+        m_sortKeys.merge(m_view, std::move(shown));
+    } else {
+        std::vector<int> merged(m_view.size() + shown.size());
+        std::merge(m_view.begin(), m_view.end(), shown.begin(), shown.end(), merged.begin());
+        m_view.swap(merged);
+    }
 }
 
 int TChannelTable::ViewRowCount() const

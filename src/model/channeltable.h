@@ -3,6 +3,7 @@
 #include "columns.h"
 #include "identitysource.h"
 #include "rowstore.h"
+#include "sortkeys.h"
 #include "tablefilter.h"
 
 #include <QByteArray>
@@ -227,8 +228,13 @@ private:
 
     void notify(quint32 pending) { m_pending |= pending; }
     void invalidateView(); // record indexes shifted: the view must be rebuilt before any use
+    // The sorting or the filter changed: the view is computed whole when the batch closes.
+    void viewRulesChanged();
     void ensureView() const;
     void recomputeView() const;
+    // Takes the records whose cells changed out of the view and places those that are shown again.
+    void updateView(const std::vector<SortKeys::SortColumn> &sorting) const;
+    std::vector<SortKeys::SortColumn> sorting() const;
     void noteCellChange(int recordIndex);
     const std::vector<int> &selectedRecords() const;
     QString drawIdentity();
@@ -252,6 +258,7 @@ private:
     // callers stored themselves are kept out of later draws.
     IdentitySource m_identities;
     QSet<qint32> m_storedIdentities;
+    bool m_identitiesMayRepeat = false; // a caller stored an identity, which may be one in use
 
     int m_updateDepth = 0;
     quint32 m_pending = 0;
@@ -261,6 +268,13 @@ private:
     mutable std::vector<int> m_view; // row index -> record index
     mutable std::vector<int> m_rowOfRecord; // record index -> row index or -1
     mutable bool m_viewInvalid = false;
+    // What changed since the view was computed: records added, removed or reordered, the sorting or the
+    // filter (either makes the view computed whole), or the cells of the listed records, which then alone
+    // move in the view. The sort keys are kept from one view to the next while the records stay.
+    mutable bool m_recordsShifted = true;
+    mutable bool m_viewRulesChanged = false;
+    mutable std::vector<int> m_changedRecords;
+    mutable SortKeys m_sortKeys;
     mutable quint64 m_viewGeneration = 0;
     mutable std::vector<int> m_selectedCache;
     mutable bool m_selectedCacheValid = false;

@@ -101,7 +101,8 @@ void TChannelTable::setSortOrder(ColumnId column, SortOrder order)
         m_sortedColumns.push_back(column);
     m_columns[column].sortOrder = order;
     renumberSortIndexes();
-    notify(PendingSorting | PendingView);
+    notify(PendingSorting);
+    viewRulesChanged();
 }
 
 void TChannelTable::setSortIndex(ColumnId column, int sortIndex)
@@ -115,7 +116,8 @@ void TChannelTable::setSortIndex(ColumnId column, int sortIndex)
     std::erase(m_sortedColumns, column);
     m_sortedColumns.insert(m_sortedColumns.begin() + sortIndex, column);
     renumberSortIndexes();
-    notify(PendingSorting | PendingView);
+    notify(PendingSorting);
+    viewRulesChanged();
 }
 
 void TChannelTable::clearSorting()
@@ -135,7 +137,8 @@ void TChannelTable::setFilterRoot(const FilterNode &root)
         return;
     Batch batch(this);
     m_filter = std::move(changed);
-    notify(PendingFilter | PendingView);
+    notify(PendingFilter);
+    viewRulesChanged();
 }
 
 void TChannelTable::setFilterActive(bool active)
@@ -144,7 +147,8 @@ void TChannelTable::setFilterActive(bool active)
         return;
     Batch batch(this);
     m_filter.setActive(active);
-    notify(PendingFilter | PendingView);
+    notify(PendingFilter);
+    viewRulesChanged();
 }
 
 void TChannelTable::clearFilter()
@@ -161,7 +165,8 @@ bool TChannelTable::LoadFilter(const QByteArray &bytes)
         return true;
     Batch batch(this);
     m_filter = std::move(loaded);
-    notify(PendingFilter | PendingView);
+    notify(PendingFilter);
+    viewRulesChanged();
     return true;
 }
 
@@ -179,32 +184,60 @@ void TChannelTable::LoadData(const DataSnapshot &snapshot)
 {
     Batch batch(this);
     // Selection and focus follow their rows by identity where the loaded data still holds them.
-    TextSet selectedIds;
-    for (const int record : selectedRecords())
-        selectedIds.insert(GetValue(record, GridViewID));
+    const std::vector<int> &shownSelection = selectedRecords();
+    const bool hadSelection = !shownSelection.empty();
     const QString focusId = m_focusRecord >= 0 ? GetValue(m_focusRecord, GridViewID) : QString();
     const int oldFocus = m_focusRecord;
-    const bool hadSelection = !selectedIds.empty();
+
+    // When most rows stay where they are, only the changed ones move in the view. While identities are
+    // distinct, a row that stays also keeps its selection and focus, and only the changed rows are looked
+    // up by identity.
+    std::vector<int> changed;
+    const bool inPlace
+        = m_rows.differingRecords(snapshot.m_rows, changed) && changed.size() <= size_t(RecordCount()) / 4;
+    const bool byPlace = inPlace && !m_identitiesMayRepeat;
+    TextSet selectedIds;
+    if (hadSelection && !(byPlace && changed.empty())) {
+        for (const int record : shownSelection)
+            selectedIds.insert(GetValue(record, GridViewID));
+    }
+    std::vector<quint8> selected(size_t(snapshot.m_rows.size()), 0);
+    int focus = -1;
+    if (byPlace) {
+        for (const int record : shownSelection)
+            selected[size_t(record)] = 1;
+        if (oldFocus >= 0 && !std::binary_search(changed.begin(), changed.end(), oldFocus))
+            focus = oldFocus;
+    }
 
     m_rows = snapshot.m_rows;
     m_listAttributes = snapshot.m_listAttributes;
-    m_selected.assign(size_t(m_rows.size()), 0);
-    m_focusRecord = -1;
-    if (hadSelection || !focusId.isEmpty()) {
-        m_rows.forEach([&](qsizetype index, const Row &row) {
-            const QString &id = row.value(GridViewID);
-            if (selectedIds.contains(id))
-                m_selected[size_t(index)] = 1;
-            if (m_focusRecord < 0 && !focusId.isEmpty() && id == focusId)
-                m_focusRecord = int(index);
-        });
+    const auto follow = [&](int record, const QString &id) {
+        selected[size_t(record)] = selectedIds.contains(id) ? 1 : 0;
+        if (focus < 0 && !focusId.isEmpty() && id == focusId)
+            focus = record;
+    };
+    if (byPlace) {
+        for (const int record : changed)
+            follow(record, GetValue(record, GridViewID));
+    } else if (hadSelection || !focusId.isEmpty()) {
+        m_rows.forEach([&](qsizetype index, const Row &row) { follow(int(index), row.value(GridViewID)); });
     }
+    m_selected = std::move(selected);
+    m_focusRecord = focus;
     if (hadSelection)
         notify(PendingSelection);
     if (m_focusRecord != oldFocus)
         notify(PendingFocus);
     notify(PendingData);
-    invalidateView();
+    if (inPlace) {
+        m_changedRecords.insert(m_changedRecords.end(), changed.begin(), changed.end());
+        m_viewInvalid = true;
+        m_selectedCacheValid = false;
+        notify(PendingView);
+    } else {
+        invalidateView();
+    }
 }
 
 QByteArray TChannelTable::SaveView() const
@@ -263,13 +296,12 @@ bool TChannelTable::LoadView(const QByteArray &bytes)
         if (now.visible != next.visible)
             notify(PendingColumnVisibility);
     }
-    if (sortedColumns != m_sortedColumns) {
-        notify(PendingSorting | PendingView);
-    } else {
-        for (const ColumnId column : sortedColumns) {
-            if (columns[column].sortOrder != m_columns[column].sortOrder)
-                notify(PendingSorting | PendingView);
-        }
+    bool sortingChanged = sortedColumns != m_sortedColumns;
+    for (const ColumnId column : sortedColumns)
+        sortingChanged = sortingChanged || columns[column].sortOrder != m_columns[column].sortOrder;
+    if (sortingChanged) {
+        notify(PendingSorting);
+        viewRulesChanged();
     }
     m_columns = columns;
     m_order = order;

@@ -205,16 +205,16 @@ void RowStore::clear()
     m_starts.clear();
 }
 
-bool operator==(const RowStore &a, const RowStore &b)
+// Walks both stores (of one size) in step, whose chunk boundaries may differ: calls f(index, row, otherRow)
+// for every place outside the chunks both share, until f returns false, and then returns false.
+template<typename F> bool RowStore::walkInStep(const RowStore &other, F &&f) const
 {
-    if (a.m_size != b.m_size)
-        return false;
-    // Walk both stores in step; chunk boundaries may differ between them.
-    qsizetype ca = 0, cb = 0, ia = 0, ib = 0;
-    while (ca < a.m_chunks.size() && cb < b.m_chunks.size()) {
-        const RowStore::Chunk &x = a.m_chunks[ca];
-        const RowStore::Chunk &y = b.m_chunks[cb];
+    qsizetype ca = 0, cb = 0, ia = 0, ib = 0, index = 0;
+    while (ca < m_chunks.size() && cb < other.m_chunks.size()) {
+        const Chunk &x = m_chunks[ca];
+        const Chunk &y = other.m_chunks[cb];
         if (ia == 0 && ib == 0 && x == y) {
+            index += x->rows.size();
             ++ca;
             ++cb;
             continue;
@@ -222,8 +222,8 @@ bool operator==(const RowStore &a, const RowStore &b)
         const QList<Row> &rx = x->rows;
         const QList<Row> &ry = y->rows;
         const qsizetype n = std::min(rx.size() - ia, ry.size() - ib);
-        for (qsizetype k = 0; k < n; ++k) {
-            if (rx[ia + k] != ry[ib + k])
+        for (qsizetype k = 0; k < n; ++k, ++index) {
+            if (!f(index, rx[ia + k], ry[ib + k]))
                 return false;
         }
         ia += n;
@@ -238,6 +238,25 @@ bool operator==(const RowStore &a, const RowStore &b)
         }
     }
     return true;
+}
+
+bool RowStore::differingRecords(const RowStore &other, std::vector<int> &records) const
+{
+    records.clear();
+    if (m_size != other.m_size)
+        return false;
+    walkInStep(other, [&records](qsizetype index, const Row &row, const Row &otherRow) {
+        if (!row.sharesDataWith(otherRow))
+            records.push_back(int(index));
+        return true;
+    });
+    return true;
+}
+
+bool operator==(const RowStore &a, const RowStore &b)
+{
+    return a.m_size == b.m_size
+        && a.walkInStep(b, [](qsizetype, const Row &row, const Row &otherRow) { return row == otherRow; });
 }
 
 } // namespace kanaleya

@@ -66,12 +66,17 @@ public:
         forEachRow(columns, [&f, column](qsizetype index, const Row &row) { f(index, row.value(column)); });
     }
 
+    // The records that other holds in another row at the same place, ascending; false when the stores
+    // differ in size. Rows both share are skipped a chunk at a time.
+    bool differingRecords(const RowStore &other, std::vector<int> &records) const;
+
     friend bool operator==(const RowStore &a, const RowStore &b);
     friend bool operator!=(const RowStore &a, const RowStore &b) { return !(a == b); }
 
 private:
     using Chunk = QSharedDataPointer<RowChunk>;
 
+    template<typename F> bool walkInStep(const RowStore &other, F &&f) const;
     qsizetype chunkOf(qsizetype index) const;
     void rebuildStarts() const;
     void splitIfLarge(qsizetype chunk);
