@@ -34,9 +34,16 @@ int main(int argc, char *argv[])
 
     const QString settingsFile = SettingsFileName();
     QtPrompts prompts(settingsFile);
-    TfrmMain window(prompts, settingsFile, channelSetsFileName(QCoreApplication::applicationDirPath()));
-    prompts.setOwner(&window);
-    window.processCommandLineWhenPlaced(QApplication::arguments().mid(1));
-    window.show();
-    return app.exec();
+    // The window and its list stay until the process ends: freeing a list of a million rows cell by cell
+    // would keep the user waiting for seconds after the window closed. Its shut-down (the state file
+    // written) runs when the event loop ends; QApplication still closes the windows and hands the
+    // clipboard over as it always does.
+    static TfrmMain *const window
+        = new TfrmMain(prompts, settingsFile, channelSetsFileName(QCoreApplication::applicationDirPath()));
+    prompts.setOwner(window);
+    window->processCommandLineWhenPlaced(QApplication::arguments().mid(1));
+    window->show();
+    const int status = app.exec();
+    window->FormDestroy();
+    return status;
 }

@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -98,16 +99,23 @@ TfrmMain::TfrmMain(
 
 TfrmMain::~TfrmMain()
 {
+    FormDestroy();
+    // The grid and its editors work on the session, which goes with the members, before QWidget frees the
+    // children: an open editor is closed the way closing the window closes it, then the grid goes.
+    hide();
+    delete takeCentralWidget();
+}
+
+void TfrmMain::FormDestroy()
+{
+    if (std::exchange(m_destroyed, true))
+        return;
     qApp->removeEventFilter(this);
     m_session.history().setFInternalChange(true);
     // The dialogs report their closing to the session, which goes before QWidget frees the children.
     delete m_findDialog;
     delete m_replaceDialog;
     SaveFormState(this, m_settingsFile);
-    // The grid and its editors work on the session, which goes with the members, before QWidget frees the
-    // children: an open editor is closed the way closing the window closes it, then the grid goes.
-    hide();
-    delete takeCentralWidget();
 }
 
 QAction *TfrmMain::addButton(const QString &name, const QString &icon, const QString &hint)

@@ -31,6 +31,11 @@ public:
         QWidget *parent = nullptr);
     ~TfrmMain() override;
 
+    // Shut-down: from here on nothing is recorded, the find and replace dialogs close and the window's
+    // state is saved. The destructor runs it unless it ran already; the program runs it when its event
+    // loop ends and leaves the window, with the list, to the end of the process.
+    void FormDestroy();
+
     // Opens and adds the playlists named on the command line.
     void processCommandLine(const QStringList &arguments);
     // The same, once the shown window is on the screen where the window manager placed it: the import
@@ -87,6 +92,7 @@ private:
     ListCommands m_commands;
     GridView *m_grid = nullptr;
     PopupMenu *m_popupMenu = nullptr;
+    bool m_destroyed = false; // FormDestroy ran
     FindReplaceDialog *m_findDialog = nullptr;
     FindReplaceDialog *m_replaceDialog = nullptr;
     FilterPanel *m_filterPanel = nullptr;
