@@ -165,19 +165,28 @@ int main(int argc, char *argv[])
         undo->trigger();
         session.recordBase();
 
-        // Every 10th row's name set to one text, from the pop-up menu's "Установить выделенному".
-        {
-            const TChannelTable::Batch batch(&table);
-            table.clearSelection();
-            for (int row = 0; row < rows; row += 10)
-                table.selectRow(row);
-        }
-        prompts.inputText = u"Канал %1"_s.arg(run);
-        bench.time("set the name of every 10th row, sorted by name",
-            [&] { session.setColumnOfSelection(GridViewName); });
-        bench.time("undo of setting those names", [&] { undo->trigger(); });
-        bench.time("redo of setting those names", [&] { redo->trigger(); });
-        undo->trigger();
+        // The names of a tenth of the rows set to one text, from the pop-up menu's "Установить выделенному":
+        // rows selected in one block of the view (as Shift+click or a filter and Ctrl+A select them), and
+        // every 10th row, which the grid holds as 100,000 separate ranges of its selection.
+        const auto setNames
+            = [&](const char *command, const char *undone, const char *redone, int first, int step) {
+                  {
+                      const TChannelTable::Batch batch(&table);
+                      table.clearSelection();
+                      for (int row = first, n = 0; n < rows / 10; row += step, ++n)
+                          table.selectRow(row);
+                  }
+                  prompts.inputText = u"Канал %1"_s.arg(run);
+                  bench.time(command, [&] { session.setColumnOfSelection(GridViewName); });
+                  bench.time(undone, [&] { undo->trigger(); });
+                  bench.time(redone, [&] { redo->trigger(); });
+                  undo->trigger();
+                  session.recordBase();
+              };
+        setNames("set the name of a block of a tenth of the rows", "undo of setting those names",
+            "redo of setting those names", rows / 3, 1);
+        setNames("set the name of every 10th row", "undo of setting those names (every 10th)",
+            "redo of setting those names (every 10th)", 0, 10);
         table.clearSelection();
         table.clearSorting();
         session.recordBase();

@@ -1,6 +1,5 @@
 #include "channeltable.h"
 
-
 #include <algorithm>
 #include <numeric>
 
@@ -367,13 +366,13 @@ void TChannelTable::updateView(const std::vector<SortKeys::SortColumn> &sorting)
 {
     if (m_changedRecords.empty())
         return;
-    // The changed records leave the view (marked in the map that is rebuilt after) ...
-    constexpr int leaving = -2;
+    // The changed records leave the view (marked where they stand) ...
+    constexpr int leaving = -1;
     for (const int record : m_changedRecords) {
-        if (m_rowOfRecord[size_t(record)] >= 0)
-            m_rowOfRecord[size_t(record)] = leaving;
+        if (const int row = m_rowOfRecord[size_t(record)]; row >= 0)
+            m_view[size_t(row)] = leaving;
     }
-    std::erase_if(m_view, [this](int record) { return m_rowOfRecord[size_t(record)] == leaving; });
+    std::erase(m_view, leaving);
     // ... and those that the filter shows come back where the order puts them.
     std::vector<int> shown;
     if (m_filter.hidesRows()) {

@@ -190,24 +190,29 @@ void TChannelTable::LoadData(const DataSnapshot &snapshot)
     const int oldFocus = m_focusRecord;
 
     // When most rows stay where they are, only the changed ones move in the view. While identities are
-    // distinct, a row that stays also keeps its selection and focus, and only the changed rows are looked
-    // up by identity.
+    // distinct, a row that keeps its identity keeps its selection and focus, and only rows that hold
+    // another identity now are looked up.
     std::vector<int> changed;
     const bool inPlace
         = m_rows.differingRecords(snapshot.m_rows, changed) && changed.size() <= size_t(RecordCount()) / 4;
     const bool byPlace = inPlace && !m_identitiesMayRepeat;
-    TextSet selectedIds;
-    if (hadSelection && !(byPlace && changed.empty())) {
-        for (const int record : shownSelection)
-            selectedIds.insert(GetValue(record, GridViewID));
-    }
     std::vector<quint8> selected(size_t(snapshot.m_rows.size()), 0);
+    std::vector<int> others;
     int focus = -1;
     if (byPlace) {
         for (const int record : shownSelection)
             selected[size_t(record)] = 1;
-        if (oldFocus >= 0 && !std::binary_search(changed.begin(), changed.end(), oldFocus))
+        for (const int record : changed) {
+            if (snapshot.m_rows.at(record).value(GridViewID) != GetValue(record, GridViewID))
+                others.push_back(record);
+        }
+        if (oldFocus >= 0 && !std::binary_search(others.begin(), others.end(), oldFocus))
             focus = oldFocus;
+    }
+    TextSet selectedIds;
+    if (hadSelection && (!byPlace || !others.empty())) {
+        for (const int record : shownSelection)
+            selectedIds.insert(GetValue(record, GridViewID));
     }
 
     m_rows = snapshot.m_rows;
@@ -218,7 +223,7 @@ void TChannelTable::LoadData(const DataSnapshot &snapshot)
             focus = record;
     };
     if (byPlace) {
-        for (const int record : changed)
+        for (const int record : others)
             follow(record, GetValue(record, GridViewID));
     } else if (hadSelection || !focusId.isEmpty()) {
         m_rows.forEach([&](qsizetype index, const Row &row) { follow(int(index), row.value(GridViewID)); });

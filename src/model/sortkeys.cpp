@@ -268,27 +268,45 @@ void SortKeys::merge(std::vector<int> &view, std::vector<int> added) const
     if (added.empty())
         return;
     sort(added);
-    const auto less = [this](int a, int b) { return this->less(a, b); };
+    // Many records visit most of the view: its records' heads are then gathered once, to be read in the
+    // order of the view rather than all over memory.
+    std::vector<quint64> gathered;
+    if (added.size() > view.size() / 64) {
+        gathered.resize(view.size());
+        for (size_t i = 0; i < view.size(); ++i)
+            gathered[i] = m_heads[size_t(view[i])];
+    }
+    const auto before = [&](size_t place, int record) {
+        const quint64 head = m_heads[size_t(record)];
+        const quint64 placed = gathered.empty() ? m_heads[size_t(view[place])] : gathered[place];
+        if (placed != head)
+            return placed < head;
+        return compareFrom(view[place], record, 0, 0) < 0;
+    };
     std::vector<int> merged;
     merged.reserve(view.size() + added.size());
     const size_t n = view.size();
     size_t next = 0;
     for (const int record : added) {
-        // Gallop from where the record before went: the places of a few records are found in a few steps,
-        // and many records spread over the view still cost one pass.
+        // Gallop from where the record before went, then halve: the places of a few records are found in a
+        // few steps, and many records spread over the view still cost about one pass.
         size_t low = next;
         size_t high = next;
-        size_t step = 1;
-        while (high < n && less(view[high], record)) {
+        for (size_t step = 1; high < n && before(high, record); step *= 2) {
             low = high + 1;
             high = next + step;
-            step *= 2;
         }
-        const auto place = std::lower_bound(
-            view.begin() + qsizetype(low), view.begin() + qsizetype(std::min(high, n)), record, less);
-        merged.insert(merged.end(), view.begin() + qsizetype(next), place);
+        high = std::min(high, n);
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (before(middle, record))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        merged.insert(merged.end(), view.begin() + qsizetype(next), view.begin() + qsizetype(low));
         merged.push_back(record);
-        next = size_t(place - view.begin());
+        next = low;
     }
     merged.insert(merged.end(), view.begin() + qsizetype(next), view.end());
     view.swap(merged);
