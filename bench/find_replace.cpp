@@ -120,8 +120,9 @@ int main(int argc, char *argv[])
     const Timing readAll = median([&] {
         characters = 0;
         for (int record = 0; record < table.RecordCount(); ++record) {
-            for (const QString &cell : table.record(record).cells()) {
-                for (const QChar c : cell)
+            const Row &row = table.record(record);
+            for (int column = 0; column < ColumnCount; ++column) {
+                for (const QChar c : row.value(ColumnId(column)))
                     characters += c.unicode() != 0;
             }
         }

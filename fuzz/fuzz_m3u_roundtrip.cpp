@@ -37,7 +37,8 @@ TExportOptions exportOptions(FuzzInput &input)
 bool holdsTag(const TChannelTable &table)
 {
     for (int record = 0; record < table.RecordCount(); ++record) {
-        for (const QString &cell : table.record(record).cells()) {
+        for (int column = 0; column < ColumnCount; ++column) {
+            const QStringView cell = table.record(record).value(ColumnId(column));
             for (const QStringView tag : { u"#EXTINF:", u"#EXTGRP", u"#EXTVLCOPT" }) {
                 if (cell.contains(tag, Qt::CaseInsensitive))
                     return true;

@@ -18,7 +18,7 @@ Row named(const QString &name)
 QStringList contents(const RowStore &store)
 {
     QStringList names;
-    store.forEach([&](qsizetype, const Row &row) { names.append(row.value(GridViewName)); });
+    store.forEach([&](qsizetype, const Row &row) { names.append(row.value(GridViewName).toString()); });
     return names;
 }
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
                 for (qsizetype i = 0; i <= size; ++i) {
                     for (; nextBlock < blocks.size() && blocks[nextBlock].before == i; ++nextBlock) {
                         for (const Row &row : std::as_const(blocks[nextBlock].rows))
-                            expected.append(row.value(GridViewName));
+                            expected.append(row.value(GridViewName).toString());
                     }
                     if (i < size && nextDoomed < doomed.size() && doomed[nextDoomed] == i)
                         ++nextDoomed;

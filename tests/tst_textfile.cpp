@@ -193,6 +193,30 @@ private Q_SLOTS:
         QCOMPARE(read.value(0), *decodeText(nul < 0 ? bytes : bytes.first(nul), TextEncoding::Ansi));
     }
 
+    void decodeValidUtf8_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("ASCII of every length around eight")
+            << u"a"_s.repeated(1) + u"|"_s + u"b"_s.repeated(7) + u"|"_s + u"c"_s.repeated(17);
+        QTest::newRow("Cyrillic between ASCII") << u"udp://@239.1.1.1:1234 "_s + cyrillic + u" HD"_s;
+        QTest::newRow("three bytes") << u"€ and ₽, then ASCII again"_s;
+        QTest::newRow("four bytes, surrogate pairs") << u"𝄞 music 😀"_s;
+        QTest::newRow("a byte-order mark first and inside") << u"\uFEFFa\uFEFFb"_s;
+        QTest::newRow("the highest code points") << u"\uFFFF\U0010FFFF"_s;
+    }
+
+    // Valid UTF-8 decodes to the text it encodes, a byte-order mark included, as textFromUtf8 reads it.
+    void decodeValidUtf8()
+    {
+        QFETCH(QString, text);
+        const QByteArray bytes = text.toUtf8();
+        std::vector<char16_t> out(size_t(bytes.size()));
+        const qsizetype units = kanaleya::decodeValidUtf8(bytes, out.data());
+        QCOMPARE(QStringView(out.data(), units), text);
+        QCOMPARE(QStringView(out.data(), units), textFromUtf8(bytes));
+    }
+
     void encodeRoundTrip_data()
     {
         QTest::addColumn<TextEncoding>("encoding");

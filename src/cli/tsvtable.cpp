@@ -6,7 +6,7 @@ namespace kanaleya {
 
 namespace {
 
-void appendEscaped(QString &line, const QString &cell)
+void appendEscaped(QString &line, QStringView cell)
 {
     for (const QChar c : cell) {
         switch (c.unicode()) {
@@ -48,7 +48,7 @@ bool writeTsv(const TChannelTable &table, bool withOther, const std::function<bo
         for (int c = GridViewGroup; c < columnEnd; ++c) {
             if (c != GridViewGroup)
                 line += u'\t';
-            appendEscaped(line, table.GetValue(record, ColumnId(c)));
+            appendEscaped(line, table.record(record).value(ColumnId(c)));
         }
         buffer += line.toUtf8() + '\n';
         if (buffer.size() > flushSize) {

@@ -180,7 +180,7 @@ void CellMatcher::parseReplaceText(const QString &text)
         m_pieces.push_back({ literal, -1 });
 }
 
-bool CellMatcher::CellMatches(const QString &cell) const
+bool CellMatcher::CellMatches(QStringView cell) const
 {
     if (m_parameters.regularExpression) {
         if (!canFind())
@@ -198,7 +198,7 @@ bool CellMatcher::CellMatches(const QString &cell) const
             if (folded != Folded::WholeTextNeeded)
                 return folded == Folded::Equal;
         }
-        return cell.toLower() == m_needle;
+        return cell.toString().toLower() == m_needle;
     }
     if (m_needle.isEmpty())
         return false;
@@ -214,14 +214,14 @@ bool CellMatcher::CellMatches(const QString &cell) const
     return !first.isEmpty();
 }
 
-QString CellMatcher::ReplaceInText(const QString &cell) const
+QString CellMatcher::ReplaceInText(QStringView cell) const
 {
     if (m_parameters.wholeCell && !m_parameters.regularExpression)
         return m_parameters.replaceText;
-    return replaced(cell).value_or(cell);
+    return replaced(cell).value_or(cell.toString());
 }
 
-std::optional<QString> CellMatcher::replaced(const QString &cell) const
+std::optional<QString> CellMatcher::replaced(QStringView cell) const
 {
     if (m_parameters.regularExpression) {
         if (!canReplace() || (cell.isEmpty() && !m_matchesEmpty))
@@ -240,11 +240,11 @@ std::optional<QString> CellMatcher::replaced(const QString &cell) const
         qsizetype done = 0;
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
-            result += QStringView(cell).sliced(done, match.capturedStart() - done);
+            result += cell.sliced(done, match.capturedStart() - done);
             result += expand(match);
             done = match.capturedEnd();
         }
-        return result.append(QStringView(cell).sliced(done));
+        return result.append(cell.sliced(done));
     }
     if (m_parameters.wholeCell)
         return CellMatches(cell) ? std::optional<QString>(m_parameters.replaceText) : std::nullopt;
@@ -269,7 +269,7 @@ std::optional<QString> CellMatcher::replaced(const QString &cell) const
     return result;
 }
 
-void CellMatcher::findOccurrences(const QString &cell, bool all, Spans *spans) const
+void CellMatcher::findOccurrences(QStringView cell, bool all, Spans *spans) const
 {
     const qsizetype length = m_needle.size();
     if (length == 0)

@@ -54,13 +54,13 @@ public:
     bool canFind() const { return !m_problem || m_problem->field != FindProblem::Field::Find; }
     bool canReplace() const { return !m_problem; }
 
-    bool CellMatches(const QString &cell) const;
+    bool CellMatches(QStringView cell) const;
     // The text a matching cell receives. With whole cell in plain text that is the replace text whatever
     // the cell holds; in any other mode a cell without a match stays as it is.
-    QString ReplaceInText(const QString &cell) const;
+    QString ReplaceInText(QStringView cell) const;
     // The text the cell receives when it matches, std::nullopt when it does not: both in one pass over
     // the cell, for Replace All.
-    std::optional<QString> replaced(const QString &cell) const;
+    std::optional<QString> replaced(QStringView cell) const;
 
 private:
     // Where the find text occurs in a cell.
@@ -80,7 +80,7 @@ private:
 
     // The occurrences of a plain find text in the cell, left to right without overlapping; the first
     // only unless `all`.
-    void findOccurrences(const QString &cell, bool all, Spans *spans) const;
+    void findOccurrences(QStringView cell, bool all, Spans *spans) const;
     QString expand(const QRegularExpressionMatch &match) const;
     void parseReplaceText(const QString &text);
 

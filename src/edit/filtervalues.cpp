@@ -23,9 +23,9 @@ FilterNode otherConditions(const TChannelTable &table, ColumnId column)
     return withHeaderConditions(table.filter().root(), column, {}).value_or(table.filter().root());
 }
 
-bool sameText(const QString &a, const QString &b)
+bool sameText(QStringView a, QStringView b)
 {
-    return a.constData() == b.constData() && a.size() == b.size();
+    return a.size() == b.size() && (a.utf16() == b.utf16() || a == b);
 }
 
 // The values met lately, found by a cheap digest of the text: a row whose value equals one of them costs
@@ -36,13 +36,13 @@ class RecentValues
 {
 public:
     // Whether the text is one of them; if not, it takes the place of the one its digest points to.
-    bool containsElseRemember(const QString &text)
+    bool containsElseRemember(QStringView text)
     {
         const quint32 digest = digestOf(text);
         Slot &slot = m_slots[digest >> (32 - slotBits)];
-        if (slot.digest == digest && slot.text && *slot.text == text)
+        if (slot.digest == digest && slot.text.utf16() && slot.text == text)
             return true;
-        slot = { digest, &text };
+        slot = { digest, text };
         return false;
     }
 
@@ -51,7 +51,7 @@ private:
     struct Slot
     {
         quint32 digest = 0;
-        const QString *text = nullptr;
+        QStringView text;
     };
 
     static quint32 digestOf(QStringView text)
@@ -74,11 +74,11 @@ class DistinctTexts
 public:
     // Takes a text in. Texts are kept a few at a time, so that the table's slots for them are fetched
     // from memory together rather than waited for one by one; the text must stay until then.
-    void add(const QString &text)
+    void add(QStringView text)
     {
         const auto tag = quint32(TextHash()(text) >> 32);
         __builtin_prefetch(&m_slots[slotOf(tag)]);
-        m_waiting[m_waitingCount++] = { &text, tag };
+        m_waiting[m_waitingCount++] = { text, tag };
         if (m_waitingCount == m_waiting.size())
             flush();
     }
@@ -87,7 +87,7 @@ public:
     void flush()
     {
         for (size_t n = 0; n < m_waitingCount; ++n)
-            insert(*m_waiting[n].text, m_waiting[n].tag);
+            insert(m_waiting[n].text, m_waiting[n].tag);
         m_waitingCount = 0;
     }
 
@@ -107,7 +107,7 @@ private:
     };
     struct Waiting
     {
-        const QString *text;
+        QStringView text;
         quint32 tag;
     };
 
@@ -167,15 +167,16 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
         read.insert(read.end(), matcher->columns().begin(), matcher->columns().end());
     DistinctTexts distinct;
     RecentValues recent;
-    const QString *previous = nullptr;
+    QStringView previous;
     table.forEachRecord(read, [&](qsizetype, const Row &row) {
-        const QString &value = row.value(column);
-        // Rows read one after another share equal texts: the same text as the row before costs no lookup.
-        if (value.isEmpty() || (previous && sameText(value, *previous)))
+        const QStringView value = row.value(column);
+        // Rows read one after another often hold equal texts: the same text as the row before costs no
+        // lookup.
+        if (value.isEmpty() || sameText(value, previous))
             return;
         if (matcher && !matcher->matches(row))
             return;
-        previous = &value;
+        previous = value;
         if (recent.containsElseRemember(value))
             return;
         distinct.add(value);

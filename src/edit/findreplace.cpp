@@ -200,7 +200,7 @@ int FindReplace::replaceAll(const FindParameters &parameters)
             if (!visible[size_t(record)])
                 continue;
             for (const ColumnId column : pass.columns) {
-                if (std::optional<QString> text = matcher.replaced(m_table.GetValue(record, column))) {
+                if (std::optional<QString> text = matcher.replaced(m_table.record(record).value(column))) {
                     m_table.SetValue(record, column, *text);
                     ++count;
                 }

@@ -45,7 +45,7 @@ QList<int> findDuplicateRecords(const TChannelTable &table)
     std::vector<Hashed> hashed;
     hashed.reserve(size_t(table.RecordCount()));
     QString key;
-    table.forEachValue(GridViewAddr, [&](qsizetype record, const QString &text) {
+    table.forEachValue(GridViewAddr, [&](qsizetype record, QStringView text) {
         const QStringView address = trimBlanks(text);
         if (address.isEmpty())
             return;
@@ -65,7 +65,7 @@ QList<int> findDuplicateRecords(const TChannelTable &table)
         if (end - begin > 1) {
             kept.clear();
             for (size_t i = begin; i < end; ++i) {
-                addressKey(trimBlanks(table.GetValue(hashed[i].record, GridViewAddr)), key);
+                addressKey(trimBlanks(table.record(hashed[i].record).value(GridViewAddr)), key);
                 if (kept.contains(key))
                     duplicates.append(hashed[i].record);
                 else
@@ -81,14 +81,14 @@ QList<int> findDuplicateRecords(const TChannelTable &table)
 QStringList collectGroups(const TChannelTable &table)
 {
     TextSet distinct;
-    const QChar *previous = nullptr;
-    table.forEachValue(GridViewGroup, [&](qsizetype, const QString &group) {
-        // Rows read from one playlist share their group strings: a string met just before is known.
-        if (group.constData() == previous)
+    QStringView previous;
+    table.forEachValue(GridViewGroup, [&](qsizetype, QStringView group) {
+        // Playlists list their channels group by group: the group of the row before is known.
+        if (group.size() == previous.size() && group == previous)
             return;
-        previous = group.constData();
-        if (!trimBlanks(group).isEmpty())
-            distinct.insert(group);
+        previous = group;
+        if (!trimBlanks(group).isEmpty() && !distinct.contains(group))
+            distinct.insert(group.toString());
     });
     QStringList groups(distinct.begin(), distinct.end());
     sortForLists(groups);

@@ -152,11 +152,14 @@ int compareSortTexts(QStringView a, QStringView b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int compareCells(ColumnId column, const QString &a, const QString &b)
+int compareCells(ColumnId column, QStringView a, QStringView b)
 {
-    if (column == GridViewAddr)
-        return compareSortTexts(AddressSortKey(a), AddressSortKey(b));
-    return compareSortTexts(a, b);
+    if (column != GridViewAddr)
+        return compareSortTexts(a, b);
+    QString keyA;
+    QString keyB;
+    return compareSortTexts(appendAddressSortKey(a, keyA) ? QStringView(keyA) : a,
+        appendAddressSortKey(b, keyB) ? QStringView(keyB) : b);
 }
 
 QString foldLatin(QStringView text)

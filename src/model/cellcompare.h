@@ -21,7 +21,7 @@ QString cellSortKey(ColumnId column, const QString &text);
 int compareSortTexts(QStringView a, QStringView b);
 
 // The one comparison of two cells of a column that sorting and the filter use.
-int compareCells(ColumnId column, const QString &a, const QString &b);
+int compareCells(ColumnId column, QStringView a, QStringView b);
 
 // Latin-only upper-casing, the folding compareSortTexts applies.
 inline char16_t foldLatinChar(char16_t c)

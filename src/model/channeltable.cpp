@@ -8,15 +8,14 @@ namespace kanaleya {
 namespace {
 
 // QString::number is general and several times slower; identities are drawn once per row read.
-QString decimalText(qint32 value)
+QStringView decimalText(qint32 value, char16_t (&digits)[10])
 {
-    char16_t digits[10];
     int n = 0;
     do {
         digits[9 - n++] = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value > 0);
-    return QString(reinterpret_cast<const QChar *>(digits + 10 - n), n);
+    return QStringView(digits + 10 - n, n);
 }
 
 } // namespace
@@ -37,19 +36,38 @@ TChannelTable::~TChannelTable() = default;
 
 // ---- records ----------------------------------------------------------------------------------------
 
-QString TChannelTable::drawIdentity()
+qint32 TChannelTable::drawIdentityNumber()
 {
     for (;;) {
         const qint32 value = m_identities.next();
         if (m_storedIdentities.isEmpty() || !m_storedIdentities.contains(value))
-            return decimalText(value);
+            return value;
     }
+}
+
+QString TChannelTable::drawIdentity()
+{
+    char16_t digits[10];
+    return decimalText(drawIdentityNumber(), digits).toString();
 }
 
 int TChannelTable::appendRow(Row row)
 {
+    char16_t digits[10];
+    row.setValue(GridViewID, decimalText(drawIdentityNumber(), digits));
+    return appendIdentifiedRow(std::move(row));
+}
+
+int TChannelTable::appendRow(RowBuilder &cells)
+{
+    char16_t digits[10];
+    cells.setValue(GridViewID, decimalText(drawIdentityNumber(), digits));
+    return appendIdentifiedRow(cells.row());
+}
+
+int TChannelTable::appendIdentifiedRow(Row &&row)
+{
     Batch batch(this);
-    row.setValue(GridViewID, drawIdentity());
     m_rows.append(std::move(row));
     m_selected.push_back(0);
     m_recordsShifted = true;
@@ -253,9 +271,9 @@ void TChannelTable::setListAttributes(const QString &attributes)
     notify(PendingData);
 }
 
-const QString &TChannelTable::GetValue(int recordIndex, ColumnId column) const
+QString TChannelTable::GetValue(int recordIndex, ColumnId column) const
 {
-    return m_rows.at(recordIndex).value(column);
+    return m_rows.at(recordIndex).value(column).toString();
 }
 
 void TChannelTable::SetValue(int recordIndex, ColumnId column, const QString &text)

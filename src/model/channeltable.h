@@ -62,7 +62,8 @@ public:
     int InsertRecord(int recordIndex);
     void DeleteRecord(int recordIndex);
     void ClearRecords();
-    const QString &GetValue(int recordIndex, ColumnId column) const;
+    // A copy of the cell's text; record(recordIndex).value(column) reads it where it lies.
+    QString GetValue(int recordIndex, ColumnId column) const;
     void SetValue(int recordIndex, ColumnId column, const QString &text);
     const Row &record(int recordIndex) const { return m_rows.at(recordIndex); }
     // Calls f(recordIndex, text) with one column of every record, in record order, faster than GetValue
@@ -79,6 +80,8 @@ public:
     }
     // Appends a filled row; its identity is replaced by a fresh one. Returns the record index.
     int appendRow(Row row);
+    // The same for a row being read: the identity is set in the builder, which then makes the row.
+    int appendRow(RowBuilder &cells);
     // Inserts filled rows before recordIndex, each with a fresh identity, in one step.
     void insertRows(int recordIndex, QList<Row> rows);
     // Removes the listed records (any order, duplicates ignored) in one pass.
@@ -238,6 +241,8 @@ private:
     void noteCellChange(int recordIndex);
     const std::vector<int> &selectedRecords() const;
     QString drawIdentity();
+    qint32 drawIdentityNumber();
+    int appendIdentifiedRow(Row &&row);
     void renumberSortIndexes();
     void recordsInserted(int recordIndex, int count);
     void recordsRemoved(const QList<int> &sortedIndexes);

@@ -217,14 +217,14 @@ void TChannelTable::LoadData(const DataSnapshot &snapshot)
 
     m_rows = snapshot.m_rows;
     m_listAttributes = snapshot.m_listAttributes;
-    const auto follow = [&](int record, const QString &id) {
+    const auto follow = [&](int record, QStringView id) {
         selected[size_t(record)] = selectedIds.contains(id) ? 1 : 0;
         if (focus < 0 && !focusId.isEmpty() && id == focusId)
             focus = record;
     };
     if (byPlace) {
         for (const int record : others)
-            follow(record, GetValue(record, GridViewID));
+            follow(record, m_rows.at(record).value(GridViewID));
     } else if (hadSelection || !focusId.isEmpty()) {
         m_rows.forEach([&](qsizetype index, const Row &row) { follow(int(index), row.value(GridViewID)); });
     }

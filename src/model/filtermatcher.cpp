@@ -42,7 +42,7 @@ struct FilterMatcher::Compiled
     QStringList keys; // operands as the sort comparison sees them
     std::vector<FoldedNeedle> needles; // operands for the text operators
     TextSet foldedSet; // the folded operands of a long "in" list
-    mutable QString buffer; // a cell folded for the set, reused from row to row
+    mutable QString buffer; // a cell folded for the set, or an address key, reused from row to row
 
     explicit Compiled(const FilterNode &node)
         : isGroup(node.isGroup())
@@ -77,7 +77,7 @@ struct FilterMatcher::Compiled
     {
         if (isGroup)
             return matchesGroup(row);
-        const QString &cell = row.value(column);
+        const QStringView cell = row.value(column);
         return isTextOperator(op) ? matchesText(cell) : matchesOrder(cell);
     }
 
@@ -137,13 +137,18 @@ struct FilterMatcher::Compiled
         }
     }
 
-    bool matchesOrder(const QString &cell) const
+    bool matchesOrder(QStringView cell) const
     {
         if (op == FilterOperator::Blank)
             return cell.isEmpty();
         if (op == FilterOperator::NotBlank)
             return !cell.isEmpty();
-        const QString key = column == GridViewAddr ? AddressSortKey(cell) : cell;
+        QStringView key = cell;
+        if (column == GridViewAddr) {
+            buffer.truncate(0);
+            if (appendAddressSortKey(cell, buffer))
+                key = buffer;
+        }
         switch (op) {
         case FilterOperator::Less:
             return compareSortTexts(key, keys[0]) < 0;

@@ -334,7 +334,7 @@ private:
         // A line that starts with "#" is a directive, never an address: an #EXTVLCOPT option or an
         // #EXTINF logo may hold "//", and taking it for the address would lose the real one.
         if (m_pending && *b != Ch('#') && containsDoubleSlash(b, e)) {
-            m_row.setValue(GridViewAddr, toQString(b, e));
+            setCell(GridViewAddr, b, e);
             m_pending = false;
             commitRow();
         }
@@ -376,23 +376,17 @@ private:
             return false;
         const Ch *vb = colon + 1;
         trim(vb, e);
-        m_row.setValue(column, column == GridViewGroup ? sharedText(vb, e) : toQString(vb, e));
+        setCell(column, vb, e);
         return true;
     }
 
-    // Playlists list their channels group by group: a row with the group of the row before shares its
-    // string instead of holding a copy. The text read stays in memory while reading, so the group before
-    // is compared where it stands. (A lookup of every group in a table of all of them cost more time than
-    // the copies.)
-    QString sharedText(const Ch *b, const Ch *e)
+    // The cell is decoded straight into the row being built.
+    void setCell(ColumnId column, const Ch *b, const Ch *e)
     {
-        const auto size = size_t(e - b);
-        if (size != size_t(m_lastGroupEnd - m_lastGroupBegin)
-            || (size > 0 && std::memcmp(b, m_lastGroupBegin, size * sizeof(Ch)) != 0))
-            m_lastGroup = toQString(b, e);
-        m_lastGroupBegin = b;
-        m_lastGroupEnd = e;
-        return m_lastGroup;
+        if constexpr (sizeof(Ch) == 1)
+            m_row.setUtf8Value(column, QByteArrayView(b, e - b));
+        else
+            m_row.setValue(column, QStringView(b, e - b));
     }
 
     void channelLine(const Ch *b, const Ch *e)
@@ -402,13 +396,11 @@ private:
         const Ch *comma = findLastChar(b, e, ',');
         const Ch *blank = findChar(b, e, ' ');
 
-        ImportedChannel channel;
+        m_row.clear();
         const Ch *nameBegin = comma ? comma + 1 : b;
         const Ch *nameEnd = e;
         trim(nameBegin, nameEnd);
-        channel.name = toQString(nameBegin, nameEnd);
-
-        Row row(Qt::Uninitialized);
+        setCell(GridViewName, nameBegin, nameEnd);
         // Attributes only when a blank comes before the last comma (a missing blank counts as position 0).
         if (comma && (!blank || blank < comma)) {
             const Ch *ab = blank ? blank : b;
@@ -425,9 +417,7 @@ private:
                         break;
                     const auto found = attributes.range(name);
                     if (found.begin) {
-                        row.setValue(source.column,
-                            source.column == GridViewGroup ? sharedText(found.begin, found.end)
-                                                           : toQString(found.begin, found.end));
+                        setCell(source.column, found.begin, found.end);
                         consumed[s] = found.place;
                         break;
                     }
@@ -438,18 +428,19 @@ private:
         }
 
         if (m_rewriter) {
-            channel.group = row.value(GridViewGroup);
-            channel.logo = row.value(GridViewLogo);
-            channel.tvg = row.value(GridViewTVG);
-            channel.chnum = row.value(GridViewTvNum);
+            ImportedChannel channel;
+            channel.name = m_row.value(GridViewName).toString();
+            channel.group = m_row.value(GridViewGroup).toString();
+            channel.logo = m_row.value(GridViewLogo).toString();
+            channel.tvg = m_row.value(GridViewTVG).toString();
+            channel.chnum = m_row.value(GridViewTvNum).toString();
             m_rewriter->rewrite(channel, m_options);
-            row.setValue(GridViewGroup, std::move(channel.group));
-            row.setValue(GridViewLogo, std::move(channel.logo));
-            row.setValue(GridViewTVG, std::move(channel.tvg));
-            row.setValue(GridViewTvNum, std::move(channel.chnum));
+            m_row.setValue(GridViewName, channel.name);
+            m_row.setValue(GridViewGroup, channel.group);
+            m_row.setValue(GridViewLogo, channel.logo);
+            m_row.setValue(GridViewTVG, channel.tvg);
+            m_row.setValue(GridViewTvNum, channel.chnum);
         }
-        row.setValue(GridViewName, std::move(channel.name));
-        m_row = std::move(row);
         m_hasRow = true;
         m_pending = true;
     }
@@ -475,8 +466,7 @@ private:
                 m_row.setValue(GridViewOther, m_other.text());
         }
         m_other.clear();
-        m_table.appendRow(std::move(m_row));
-        m_row = Row();
+        m_table.appendRow(m_row);
         m_hasRow = false;
     }
 
@@ -487,10 +477,7 @@ private:
     OtherContent<Ch> m_other;
     bool m_otherWanted; // kept or counted
     QString m_listAttributes;
-    Row m_row;
-    const Ch *m_lastGroupBegin = nullptr;
-    const Ch *m_lastGroupEnd = nullptr;
-    QString m_lastGroup;
+    RowBuilder m_row; // the entry being read
     bool m_hasRow = false; // an #EXTINF row is built and not yet in the table
     bool m_pending = false; // that row still waits for its address line
 };

@@ -122,12 +122,10 @@ public:
 
     void appendRow(TextBuffer &out, const Row &row) const
     {
-        const QString &otherCell = row.value(GridViewOther);
+        const QStringView otherCell = row.value(GridViewOther);
         const OtherCellParts other
             = m_writeOther && !otherCell.isEmpty() ? splitOtherCell(otherCell) : OtherCellParts();
-        qsizetype room = m_fixedChars;
-        for (const QString &cell : row.cells())
-            room += cell.size();
+        qsizetype room = m_fixedChars + row.textSize();
         // Blanks between the attributes and line ends after the directives.
         room += other.attributes.size() + 2 * other.directives.size();
         out.makeRoom(room);
@@ -196,9 +194,9 @@ private:
         m_attributes.push_back({ column, name, u' ' + name + u"=\""_s });
     }
 
-    bool isWritten(const QString &cell) const { return m_writeEmpty || !trimBlanks(cell).isEmpty(); }
+    bool isWritten(QStringView cell) const { return m_writeEmpty || !trimBlanks(cell).isEmpty(); }
 
-    void appendOptionalLine(TextBuffer &out, QStringView tag, const QString &cell) const
+    void appendOptionalLine(TextBuffer &out, QStringView tag, QStringView cell) const
     {
         if (!isWritten(cell))
             return;

@@ -59,7 +59,7 @@ const Row &RowStore::at(qsizetype index) const
     return chunkRows(c)[index - m_starts[size_t(c)]];
 }
 
-void RowStore::setValue(qsizetype index, ColumnId column, const QString &text)
+void RowStore::setValue(qsizetype index, ColumnId column, QStringView text)
 {
     const qsizetype c = chunkOf(index);
     RowChunk *chunk = m_chunks[c].data();

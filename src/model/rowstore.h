@@ -38,7 +38,7 @@ public:
     bool isEmpty() const { return m_size == 0; }
 
     const Row &at(qsizetype index) const;
-    void setValue(qsizetype index, ColumnId column, const QString &text);
+    void setValue(qsizetype index, ColumnId column, QStringView text);
 
     void append(Row &&row);
     void insert(qsizetype index, Row &&row);
@@ -55,8 +55,8 @@ public:
 
     // Calls f(index, row) for every record in stored order.
     template<typename F> void forEach(F &&f) const;
-    // Calls f(index, row) for every record in stored order. The given cells of a few dozen rows, and their
-    // texts, are fetched from memory together: taken one after the other, the rows and texts of a large list
+    // Calls f(index, row) for every record in stored order. A few dozen rows, and the texts of their given
+    // cells, are fetched from memory together: taken one after the other, the rows and texts of a large list
     // are each waited for in turn, which takes about twice as long.
     template<typename F> void forEachRow(std::span<const ColumnId> columns, F &&f) const;
     // Calls f(index, text) with the cell of one column of every record in stored order, fetched so.
@@ -111,13 +111,11 @@ template<typename F> void RowStore::forEachRow(std::span<const ColumnId> columns
         const QList<Row> &rows = chunk->rows;
         for (qsizetype first = 0; first < rows.size(); first += batch) {
             const qsizetype end = std::min(first + batch, rows.size());
+            for (qsizetype i = first; i < end; ++i)
+                __builtin_prefetch(rows[i].address());
             for (const ColumnId column : columns) {
                 for (qsizetype i = first; i < end; ++i)
-                    __builtin_prefetch(&rows[i].value(column));
-            }
-            for (const ColumnId column : columns) {
-                for (qsizetype i = first; i < end; ++i)
-                    __builtin_prefetch(rows[i].value(column).constData());
+                    __builtin_prefetch(rows[i].value(column).utf16());
             }
             for (qsizetype i = first; i < end; ++i)
                 f(index++, rows[i]);

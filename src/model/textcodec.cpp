@@ -164,6 +164,47 @@ QString textFromUtf8(QByteArrayView bytes)
     return text;
 }
 
+// Text from playlists is mostly ASCII, which goes eight bytes at a time; a character of several bytes
+// needs no checks, the text being valid.
+qsizetype decodeValidUtf8(QByteArrayView bytes, char16_t *out)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *const end = p + bytes.size();
+    char16_t *o = out;
+    while (p < end) {
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                o[k] = p[k];
+            p += 8;
+            o += 8;
+        }
+        if (p == end)
+            break;
+        const uchar c = *p;
+        if (c < 0x80) {
+            *o++ = c;
+            p += 1;
+        } else if (c < 0xE0) {
+            *o++ = char16_t((c & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else if (c < 0xF0) {
+            *o++ = char16_t((c & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t u = char32_t(c & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12
+                | char32_t(p[2] & 0x3F) << 6 | char32_t(p[3] & 0x3F);
+            *o++ = QChar::highSurrogate(u);
+            *o++ = QChar::lowSurrogate(u);
+            p += 4;
+        }
+    }
+    return o - out;
+}
+
 QByteArray encodeText(QStringView text, TextEncoding encoding)
 {
     switch (encoding) {

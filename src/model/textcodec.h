@@ -22,6 +22,10 @@ std::optional<QString> decodeText(QByteArrayView bytes, TextEncoding encoding);
 // U+FEFF: inside a file it is text like any other, as the other decoders keep it.
 QString textFromUtf8(QByteArrayView bytes);
 
+// Decodes UTF-8 known to be valid (as strict decoding accepts it) into out, which has room for as many
+// units as there are bytes; returns the units written. The same text as textFromUtf8 gives.
+qsizetype decodeValidUtf8(QByteArrayView bytes, char16_t *out);
+
 // Converts text to bytes. ANSI and ASCII write "?" for each character they cannot hold.
 QByteArray encodeText(QStringView text, TextEncoding encoding);
 
