@@ -167,6 +167,12 @@ private Q_SLOTS:
         QTest::newRow("a synonym and an empty value that the column did not take")
             << u"#EXTINF:-1 tvg-logo=\"\" tvg-id=\"a\" tvg-name=\"Первый\",N\nhttp://x/1"_s << keeping()
             << QStringList { u"name=N; tvg=a; other=tvg-logo=\"\" tvg-name=\"Первый\""_s } << QString();
+        QTest::newRow("an occurrence after an empty one stays, as both are written back")
+            << u"#EXTINF:-1 tvg-id=\"\" tvg-id=\"a\",N\nhttp://x/1"_s << keeping()
+            << QStringList { u"name=N; other=tvg-id=\"\" tvg-id=\"a\""_s } << QString();
+        QTest::newRow("an occurrence behind an empty one inside another value is dropped")
+            << u"#EXTINF:-1 group-title=\"G tvg-id=\"\" tvg-id=\"a\" catchup=\"c\",N\nhttp://x/1"_s
+            << keeping() << QStringList { u"name=N; group=G tvg-id=; other=\" catchup=\"c\""_s } << QString();
         QTest::newRow("a switched-off column's attributes are dropped")
             << u"#EXTINF:-1 tvg-logo=\"l\" catchup=\"c\" TVG-ID=\"a\",N\nhttp://x/1"_s
             << keeping({ &TImportOptions::impLogo, &TImportOptions::impEPG })
@@ -313,6 +319,14 @@ private Q_SLOTS:
             << QString() << TExportOptions()
             << u"#EXTM3U\r\n#EXTINF:-1 tvg-id=\"new\" tvg-logo=\"l\" catchup=\"c\",N\r\n\r\n"
                u"#EXTINF:-1 tvg-id=\"kept\",M\r\n\r\n"_s;
+        QTest::newRow("no attribute that the column would read before the name written")
+            << QList { RowCells { { GridViewName, u"N"_s }, { GridViewTVGShift, u"+2"_s },
+                           { GridViewOther,
+                               u"TZSHIFT=\"+3\" xtzshift=\"+4\" a=\"tzshift=\" tzshift=5 b=\"1\""_s } },
+                   RowCells { { GridViewName, u"M"_s }, { GridViewOther, u"tzshift=\"+3\""_s } } }
+            << QString() << TExportOptions()
+            << u"#EXTM3U\r\n#EXTINF:-1 tvg-shift=\"+2\" tzshift=5 b=\"1\",N\r\n\r\n"
+               u"#EXTINF:-1 tzshift=\"+3\",M\r\n\r\n"_s;
         QTest::newRow("a group line gives way to the group column")
             << QList { RowCells { { GridViewName, u"N"_s }, { GridViewGroup, u"G"_s },
                            { GridViewOther, u"\n#EXTGRP:X\n#KODIPROP:k"_s } },
@@ -344,6 +358,35 @@ private Q_SLOTS:
         fill(table, rows);
         table.setListAttributes(listAttributes);
         QCOMPARE(written(table, options), expected);
+    }
+
+    // A file saved from what was read with the other content kept reads back and saves again byte for
+    // byte, however odd the attribute text: what the columns read does not move between them and the
+    // other attributes.
+    void savedFileReadsBackTheSame_data()
+    {
+        QTest::addColumn<QString>("playlist");
+        QTest::newRow("a column's first occurrence empty inside another value")
+            << u"#EXTINF:-1 group=\"Новости tvg-name=\"\" tvg-logo=\"l\" tvg-name=\"ch1\" tzshift=\"+2\",N\nudp://@1:1"_s;
+        QTest::newRow("empty occurrences before real ones")
+            << u"#EXTINF:-1 tvg-id=\"\" tvg-name=\"\" tvg-id=\"a\" tvg-name=\"b\" lang=\"\" "
+               u"audiolang=\"x\",N\n"
+               u"udp://@1:1"_s;
+        QTest::newRow("a later occurrence of the name read before the one written")
+            << u"#EXTINF:-1 tvg-lotzshift=\"go=\"http://l/1.png\" tzshift=\"+2\" group-title=\"G\",N\nudp://@1:1"_s;
+        QTest::newRow("a name inside an unquoted value")
+            << u"#EXTINF:-1 x=tvg-id=\"\" tvg-id=\"a\",N\nudp://@1:1"_s;
+    }
+
+    void savedFileReadsBackTheSame()
+    {
+        QFETCH(QString, playlist);
+        TChannelTable table;
+        readText(table, playlist, false, false, keeping());
+        const QString saved = written(table);
+        TChannelTable back;
+        readText(back, saved, false, false, keeping());
+        QCOMPARE(written(back), saved);
     }
 
     // A cell in the form the reader gives reads back from the saved file exactly as it was.

@@ -18,6 +18,27 @@ namespace {
 
 constexpr QStringView lineEnd = u"\r\n";
 
+// The names the reader tries for a column before the one written: an attribute by one of them, read
+// back, would take the column's place.
+QStringList namesReadBefore(const TExportOptions &options, ExportAttribute attribute)
+{
+    const QStringList names = exportAttributeNames(attribute);
+    return names.first(std::max<qsizetype>(0, names.indexOf(exportAttributeName(options, attribute))));
+}
+
+// Whether the reader finds name=" in the text for one of the names: it looks for the name just before
+// any =", also at the end of a longer name or inside a value.
+bool holdsAttributePlace(QStringView text, const QStringList &names)
+{
+    for (qsizetype at = text.indexOf(u"=\""); at >= 0; at = text.indexOf(u"=\"", at + 1)) {
+        for (const QString &name : names) {
+            if (at >= name.size() && sameAttributeName(text.sliced(at - name.size(), name.size()), name))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Text assembled with plain copies: room for a whole row is made once, then each piece is copied
 // without the size check and growth logic of QString::append, which dominated saving large lists.
 class TextBuffer
@@ -77,7 +98,7 @@ public:
         m_vlcOptLine = options.expVlcOpt;
         if (options.expGroup && !m_groupLine) {
             m_groupAttribute = 0;
-            addAttribute(GridViewGroup, groupName);
+            addAttribute(GridViewGroup, groupName, namesReadBefore(options, ExportAttribute::Group));
         }
         const struct
         {
@@ -95,7 +116,8 @@ public:
         };
         for (const auto &slot : named) {
             if (slot.on)
-                addAttribute(slot.column, exportAttributeName(options, slot.attribute));
+                addAttribute(slot.column, exportAttributeName(options, slot.attribute),
+                    namesReadBefore(options, slot.attribute));
         }
         if (options.expVolume)
             addAttribute(GridViewVolume, u"volume"_s);
@@ -142,12 +164,16 @@ public:
             out.put(u'"');
             written |= 1u << a;
         }
-        // An attribute that a column wrote is not written twice: the column's value wins.
+        // An attribute that a column wrote is not written twice, and none that the column would read in
+        // its place: the column's value wins.
         for (const QStringView token : other.attributes) {
             const QStringView name = attributeTokenName(token);
             bool taken = false;
-            for (size_t a = 0; a < m_attributes.size() && !taken; ++a)
-                taken = (written & (1u << a)) && sameAttributeName(m_attributes[a].name, name);
+            for (size_t a = 0; a < m_attributes.size() && !taken; ++a) {
+                taken = (written & (1u << a))
+                    && (sameAttributeName(m_attributes[a].name, name)
+                        || holdsAttributePlace(token, m_attributes[a].readBefore));
+            }
             if (!taken) {
                 out.put(u' ');
                 out.put(token);
@@ -187,11 +213,12 @@ private:
         ColumnId column;
         QString name;
         QString opening; // ` name="`: the separating space belongs to each attribute
+        QStringList readBefore; // see namesReadBefore
     };
 
-    void addAttribute(ColumnId column, const QString &name)
+    void addAttribute(ColumnId column, const QString &name, const QStringList &readBefore = {})
     {
-        m_attributes.push_back({ column, name, u' ' + name + u"=\""_s });
+        m_attributes.push_back({ column, name, u' ' + name + u"=\""_s, readBefore });
     }
 
     bool isWritten(QStringView cell) const { return m_writeEmpty || !trimBlanks(cell).isEmpty(); }
