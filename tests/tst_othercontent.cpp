@@ -327,6 +327,14 @@ private Q_SLOTS:
             << QString() << TExportOptions()
             << u"#EXTM3U\r\n#EXTINF:-1 tvg-shift=\"+2\" tzshift=5 b=\"1\",N\r\n\r\n"
                u"#EXTINF:-1 tzshift=\"+3\",M\r\n\r\n"_s;
+        QTest::newRow("an empty option column keeps the last option line")
+            << QList { RowCells {
+                           { GridViewName, u"N"_s }, { GridViewOther, u"\n#EXTVLCOPT:a\n#KODIPROP:k"_s } },
+                   RowCells { { GridViewName, u"M"_s }, { GridViewVlcOpt, u"b"_s },
+                       { GridViewOther, u"\n#EXTVLCOPT:a"_s } } }
+            << QString() << TExportOptions()
+            << u"#EXTM3U\r\n#EXTINF:-1,N\r\n#EXTVLCOPT:a\r\n#KODIPROP:k\r\n#EXTVLCOPT:\r\n\r\n"
+               u"#EXTINF:-1,M\r\n#EXTVLCOPT:a\r\n#EXTVLCOPT:b\r\n\r\n"_s;
         QTest::newRow("a group line gives way to the group column")
             << QList { RowCells { { GridViewName, u"N"_s }, { GridViewGroup, u"G"_s },
                            { GridViewOther, u"\n#EXTGRP:X\n#KODIPROP:k"_s } },
@@ -374,6 +382,8 @@ private Q_SLOTS:
                u"udp://@1:1"_s;
         QTest::newRow("a later occurrence of the name read before the one written")
             << u"#EXTINF:-1 tvg-lotzshift=\"go=\"http://l/1.png\" tzshift=\"+2\" group-title=\"G\",N\nudp://@1:1"_s;
+        QTest::newRow("an empty last option line")
+            << u"#EXTINF:-1,N\n#EXTVLCOPT:a\n#EXTVLCOPT:\nhttp://x/1"_s;
         QTest::newRow("a name inside an unquoted value")
             << u"#EXTINF:-1 x=tvg-id=\"\" tvg-id=\"a\",N\nudp://@1:1"_s;
     }

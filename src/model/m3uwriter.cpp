@@ -186,16 +186,27 @@ public:
         // columns' lines last, as the ones that count; a group line would override the group column.
         const bool groupWritten = m_groupLine ? isWritten(row.value(GridViewGroup))
                                               : m_groupAttribute >= 0 && (written & (1u << m_groupAttribute));
+        bool otherOptionLine = false;
         for (const QStringView directive : other.directives) {
             if (!(groupWritten && isGroupLine(directive))) {
                 out.put(directive);
                 out.put(lineEnd);
+                otherOptionLine = otherOptionLine || isOptionLine(directive);
             }
         }
         if (m_groupLine)
             appendOptionalLine(out, u"#EXTGRP:", row.value(GridViewGroup));
-        if (m_vlcOptLine)
-            appendOptionalLine(out, u"#EXTVLCOPT:", row.value(GridViewVlcOpt));
+        if (m_vlcOptLine) {
+            // Read back, the last option line is the column's: an empty column keeps that place with an
+            // empty line rather than hand it to an earlier one.
+            const QStringView option = row.value(GridViewVlcOpt);
+            if (otherOptionLine && !isWritten(option)) {
+                out.put(u"#EXTVLCOPT:");
+                out.put(lineEnd);
+            } else {
+                appendOptionalLine(out, u"#EXTVLCOPT:", option);
+            }
+        }
         out.put(row.value(GridViewAddr));
         out.put(lineEnd);
     }

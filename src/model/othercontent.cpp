@@ -122,4 +122,9 @@ bool isGroupLine(QStringView line)
     return containsTag(line, "#extgrp");
 }
 
+bool isOptionLine(QStringView line)
+{
+    return containsTag(line, "#extvlcopt") && line.contains(u':');
+}
+
 } // namespace kanaleya

@@ -40,5 +40,8 @@ QString otherCellOnOneLine(const QString &cell);
 
 // Whether a directive line is a group line (the reader's test: "#EXTGRP" anywhere, without case).
 bool isGroupLine(QStringView line);
+// Whether the reader takes a directive line for the option column: "#EXTVLCOPT" anywhere, without case,
+// and a colon.
+bool isOptionLine(QStringView line);
 
 } // namespace kanaleya
