@@ -188,6 +188,89 @@ private Q_SLOTS:
         QCOMPARE(fixture->main().statusTexts().value(2), u"Выделено: 1"_s);
     }
 
+    // A selection of many separate rows reaches the grid as one range over them; what the grid reports
+    // and what the user's clicks and keys do are the same as for a selection of a few runs.
+    void spreadSelection_data()
+    {
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("row");
+        for (const int runs : { 20, 1500 }) {
+            const auto add = [&](const char *action, int row) {
+                QTest::addRow("%d runs, %s %d", runs, action, row)
+                    << runs << QString::fromLatin1(action) << row;
+            };
+            add("nothing", 0);
+            add("click", 3);
+            add("ctrl+click", 3);
+            add("ctrl+click", 2);
+            add("shift+click", 3);
+            add("down", 0);
+            add("shift+down", 0);
+            add("ctrl+space", 0);
+            add("ctrl+a", 0);
+        }
+    }
+
+    void spreadSelection()
+    {
+        QFETCH(int, runs);
+        QFETCH(QString, action);
+        QFETCH(int, row);
+        auto fixture = openedWindow(m_files);
+        GridView &grid = fixture->grid();
+        TChannelTable &table = fixture->table();
+        QList<int> spread;
+        {
+            const TChannelTable::Batch batch(&table);
+            while (table.RecordCount() < 2 * 1500 + 10)
+                table.AppendRecord();
+        }
+        {
+            const TChannelTable::Batch batch(&table);
+            table.clearSelection();
+            for (int n = 0; n < runs; ++n) {
+                table.selectRow(2 * n);
+                spread.append(2 * n);
+            }
+            table.setFocusedRow(0);
+            table.setFocusedColumn(GridViewName);
+        }
+        QList<int> expected = spread;
+        if (action == u"click"_s) {
+            clickCell(grid, row, GridViewName);
+            expected = { row };
+        } else if (action == u"ctrl+click"_s) {
+            clickCell(grid, row, GridViewName, Qt::ControlModifier);
+            if (spread.contains(row))
+                expected.removeOne(row);
+            else
+                expected.insert(std::lower_bound(expected.begin(), expected.end(), row), row);
+        } else if (action == u"shift+click"_s) {
+            clickCell(grid, row, GridViewName, Qt::ShiftModifier);
+            expected = { 0, 1, 2, 3 };
+        } else if (action == u"down"_s) {
+            QTest::keyClick(&grid, Qt::Key_Down);
+            expected = { 1 };
+        } else if (action == u"shift+down"_s) {
+            QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+            expected = { 0, 1 };
+        } else if (action == u"ctrl+space"_s) {
+            QTest::keyClick(&grid, Qt::Key_Space, Qt::ControlModifier);
+            expected.removeOne(0);
+        } else if (action == u"ctrl+a"_s) {
+            QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+            expected.clear();
+            for (int r = 0; r < table.ViewRowCount(); ++r)
+                expected.append(r);
+        }
+        QCOMPARE(selectedRecords(table), expected);
+        QCOMPARE(selectedRows(grid), expected);
+        for (const int r : { 0, 1, 2, 3, 2 * runs - 2, 2 * runs - 1, 2 * runs })
+            QCOMPARE(grid.selectionModel()->isSelected(grid.model()->index(r, GridViewName)),
+                expected.contains(r));
+    }
+
     // The current cell is the table's focus both ways, and stays on its record when the rows are sorted.
     void focusBothWays()
     {

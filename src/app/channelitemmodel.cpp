@@ -171,7 +171,10 @@ Qt::ItemFlags ChannelItemModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+    if (m_onlySelectedSelectable && !(recordOf(index.row()) >= 0 && table().isRowSelected(index.row())))
+        return flags;
+    return flags | Qt::ItemIsSelectable;
 }
 
 } // namespace kanaleya

@@ -36,6 +36,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     TChannelTable &table() const;
+    // While set, only the rows the table selects are selectable (see GridSelectionModel).
+    void setOnlySelectedSelectable(bool only) { m_onlySelectedSelectable = only; }
     // The record shown in a model row; -1 when the table no longer shows that many rows.
     int recordOf(int row) const;
 
@@ -48,6 +50,7 @@ private:
     quint64 m_shownGeneration = 0; // the table's recomputation the rows refer to
     std::vector<int> m_shownRecords; // records of the rows, kept from just before a recomputation
     bool m_shownRecordsKept = false;
+    bool m_onlySelectedSelectable = false;
 };
 
 } // namespace kanaleya

@@ -7,6 +7,7 @@
 #include "griddelegate.h"
 #include "gridfilter.h"
 #include "gridheader.h"
+#include "gridselection.h"
 #include "iconresources.h"
 #include "navigatorbar.h"
 #include "rowdrag.h"
@@ -77,6 +78,12 @@ GridView::GridView(PlaylistSession &session, QWidget *parent)
     m_header->setMinimumSectionSize(minimumColumnWidth);
     setHorizontalHeader(m_header);
     setModel(m_model);
+    QItemSelectionModel *defaultSelection = selectionModel();
+    setSelectionModel(new GridSelectionModel(m_model, this));
+    delete defaultSelection;
+    // The grid selects rows, never columns: the header gets a selection of its own that stays empty, so
+    // that a repaint does not ask, column by column, whether each of a million rows is selected.
+    m_header->setSelectionModel(new QItemSelectionModel(m_model, m_header));
     setItemDelegate(new GridDelegate(session, this));
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
@@ -187,6 +194,11 @@ QMimeData *GridView::createRowDragData() const
     return m_rowDrag->createMimeData();
 }
 
+GridSelectionModel *GridView::selection() const
+{
+    return static_cast<GridSelectionModel *>(selectionModel());
+}
+
 TChannelTable &GridView::table() const
 {
     return m_session.table();
@@ -235,18 +247,19 @@ void GridView::syncFromTable()
     ++m_syncing;
     const TChannelTable &t = table();
     const int rows = std::min(m_model->rowCount(), t.ViewRowCount());
-    QItemSelection selection;
-    int runStart = -1;
-    for (int row = 0; row <= rows; ++row) {
-        const bool selected = row < rows && t.isRowSelected(row);
-        if (selected && runStart < 0)
-            runStart = row;
-        if (!selected && runStart >= 0) {
-            selection.select(m_model->index(runStart, 0), m_model->index(row - 1, ColumnCount - 1));
-            runStart = -1;
-        }
+    // The selected records come in the order of the view: their rows make the runs.
+    GridSelectionModel::Runs runs;
+    const int selectedCount = t.SelectedRowCount();
+    for (int n = 0; n < selectedCount; ++n) {
+        const int row = t.rowIndexOfRecord(t.SelectedRecordIndex(n));
+        if (row >= rows)
+            break;
+        if (!runs.empty() && runs.back().second + 1 == row)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
     }
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    selection()->showRuns(std::move(runs));
     const int focusedRow = t.FocusedRowIndex();
     const int focusedColumn = t.FocusedColumn() >= 0 ? t.FocusedColumn() : int(t.visibleColumnAt(0));
     if (focusedRow >= 0 && focusedRow < rows)
@@ -430,6 +443,9 @@ void GridView::contextMenuEvent(QContextMenuEvent *event)
 
 void GridView::mousePressEvent(QMouseEvent *event)
 {
+    // Qt decides what a press does by what it finds selectable and selected: the selection must be
+    // exact before it looks.
+    selection()->separateRuns();
     // Only a row that was selected before the press is dragged; pressing another one and moving selects
     // the rows passed over.
     const QModelIndex index = indexAt(event->position().toPoint());

@@ -15,6 +15,7 @@ class ChannelItemModel;
 class ColumnChooser;
 class GridFilter;
 class GridHeader;
+class GridSelectionModel;
 class NavigatorBar;
 class PlaylistSession;
 class RowDrag;
@@ -32,6 +33,7 @@ public:
     GridView(PlaylistSession &session, QWidget *parent = nullptr);
 
     TChannelTable &table() const;
+    GridSelectionModel *selection() const;
     ChannelItemModel *channelModel() const { return m_model; }
     // Connects the buttons under the grid; the caller places the bar.
     void setNavigator(NavigatorBar *navigator);

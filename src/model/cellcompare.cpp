@@ -74,7 +74,10 @@ bool readWholeNumber(QStringView text, qint32 *value)
 
 bool appendAddressSortKey(QStringView address, QString &out)
 {
-    const qsizetype cut = std::max(address.lastIndexOf(u'/'), address.lastIndexOf(u'@'));
+    // The last '/' or '@', found in one pass from the end.
+    qsizetype cut = address.size() - 1;
+    while (cut >= 0 && address[cut] != u'/' && address[cut] != u'@')
+        --cut;
     if (cut < 0)
         return false;
     const QStringView prefix = address.first(cut);
