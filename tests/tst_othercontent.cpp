@@ -167,12 +167,11 @@ private Q_SLOTS:
         QTest::newRow("a synonym and an empty value that the column did not take")
             << u"#EXTINF:-1 tvg-logo=\"\" tvg-id=\"a\" tvg-name=\"Первый\",N\nhttp://x/1"_s << keeping()
             << QStringList { u"name=N; tvg=a; other=tvg-logo=\"\" tvg-name=\"Первый\""_s } << QString();
-        QTest::newRow("an occurrence after an empty one stays, as both are written back")
-            << u"#EXTINF:-1 tvg-id=\"\" tvg-id=\"a\",N\nhttp://x/1"_s << keeping()
-            << QStringList { u"name=N; other=tvg-id=\"\" tvg-id=\"a\""_s } << QString();
-        QTest::newRow("an occurrence behind an empty one inside another value is dropped")
-            << u"#EXTINF:-1 group-title=\"G tvg-id=\"\" tvg-id=\"a\" catchup=\"c\",N\nhttp://x/1"_s
-            << keeping() << QStringList { u"name=N; group=G tvg-id=; other=\" catchup=\"c\""_s } << QString();
+        QTest::newRow("no value for a column that came out empty")
+            << u"#EXTINF:-1 tvg-id=\"\" tvg-id=\"a\" x=\"tvg-name=\"\" tvg-name=\"b\" group-title=\"G\" "
+               u"group=\"H\" "
+               u"k=\"1\",N\n#EXTGRP:\nhttp://x/1"_s
+            << keeping() << QStringList { u"name=N; other=tvg-id=\"\" \" k=\"1\""_s } << QString();
         QTest::newRow("a switched-off column's attributes are dropped")
             << u"#EXTINF:-1 tvg-logo=\"l\" catchup=\"c\" TVG-ID=\"a\",N\nhttp://x/1"_s
             << keeping({ &TImportOptions::impLogo, &TImportOptions::impEPG })
@@ -384,6 +383,8 @@ private Q_SLOTS:
             << u"#EXTINF:-1 tvg-lotzshift=\"go=\"http://l/1.png\" tzshift=\"+2\" group-title=\"G\",N\nudp://@1:1"_s;
         QTest::newRow("an empty last option line")
             << u"#EXTINF:-1,N\n#EXTVLCOPT:a\n#EXTVLCOPT:\nhttp://x/1"_s;
+        QTest::newRow("a group line overriding the group attribute with an empty group")
+            << u"#EXTINF:-1 group=\"A\" group-title=\"B\",N\n#EXTGRP:\nhttp://x/1"_s;
         QTest::newRow("a name inside an unquoted value")
             << u"#EXTINF:-1 x=tvg-id=\"\" tvg-id=\"a\",N\nudp://@1:1"_s;
     }

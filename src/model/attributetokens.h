@@ -81,6 +81,31 @@ template<typename Ch, typename F> void forEachAttributeToken(const Ch *b, const 
 
 // Whether the token's name is the lower-case ASCII name, Latin letters compared without case, as the
 // reader compares attribute names.
+// Whether reading would take a column's value from the attributes [b, e) by one of the names: the reader
+// looks for a name just before any =", also at the end of a longer name or inside a value, and takes what
+// follows up to the next double quote unless that is blank; with no double quote left in [b, e), the
+// value runs on into whatever follows.
+template<typename Ch, typename Names> bool givesValueFor(const Ch *b, const Ch *e, const Names &names)
+{
+    for (const Ch *p = findUnit(b, e, '='); p != e; p = findUnit(p + 1, e, '=')) {
+        if (p + 1 == e || p[1] != Ch('"'))
+            continue;
+        for (const std::string_view name : names) {
+            if (p - b < qsizetype(name.size()) || !equalsFolded(p - name.size(), name))
+                continue;
+            const Ch *value = p + 2;
+            const Ch *close = findUnit(value, e, '"');
+            if (close == e)
+                return true;
+            while (value < close && isBlankUnit(*value))
+                ++value;
+            if (value != close)
+                return true;
+        }
+    }
+    return false;
+}
+
 template<typename Ch> bool hasAttributeName(const AttributeToken<Ch> &token, std::string_view name)
 {
     return token.nameEnd - token.begin == qsizetype(name.size()) && equalsFolded(token.begin, name);

@@ -141,35 +141,26 @@ public:
 
     Found range(const AttributeName &name) const
     {
-        const Ch *at = firstPlace(name);
-        if (!at)
-            return {};
-        const Ch *b = at + 2;
-        while (b < m_end && isBlankUnit(*b))
-            ++b;
-        const Ch *quote = findChar(b, m_end, '"');
-        if (!quote)
-            return {};
-        const Ch *e = quote;
-        trim(b, e);
-        return b == e ? Found() : Found { b, e, at };
-    }
-
-    // The "=" of the first name=" in the line, whatever its value; null when the name never occurs.
-    const Ch *firstPlace(const AttributeName &name) const
-    {
         // Most names occur in no line; one bit of the last two characters rules them out at once.
         if (name.text.size() >= 2 && !(m_bloom & name.bloomBit))
-            return nullptr;
+            return {};
         const auto length = qsizetype(name.text.size());
         for (const Place &place : m_places) {
             if ((place.packedTail & name.mask) != name.packedTail || place.at - m_begin < length)
                 continue;
             if (length > 8 && !equalsFolded(place.at - length, name.text.substr(0, size_t(length - 8))))
                 continue;
-            return place.at;
+            const Ch *b = place.at + 2;
+            while (b < m_end && isBlankUnit(*b))
+                ++b;
+            const Ch *quote = findChar(b, m_end, '"');
+            if (!quote)
+                return {};
+            const Ch *e = quote;
+            trim(b, e);
+            return b == e ? Found() : Found { b, e, place.at };
         }
-        return nullptr;
+        return {};
     }
 
 private:
@@ -226,37 +217,28 @@ public:
     explicit OtherContent(const TImportOptions &options)
     {
         for (const AttributeSource &source : attributeSources) {
+            std::vector<std::string_view> &names
+                = options.*source.option ? m_readSources.emplace_back(source.column).names : m_unreadNames;
             for (const AttributeName &name : source.names) {
-                if (name.text.empty())
-                    break;
-                if (options.*source.option)
-                    m_readNames.push_back(&name);
-                else
-                    m_unreadNames.push_back(name.text);
+                if (!name.text.empty())
+                    names.push_back(name.text);
             }
         }
     }
 
-    // The attributes of the attribute text [b, e) that no column took (consumed holds the "=" of each one
-    // taken) and no switched-off column names; not the tag and its duration, which the attribute text holds
-    // when no blank comes after them, and not an attribute that a column would read once the file is
-    // saved (see shadowedByLostText). Only tells whether there is one when `collect` is false.
-    void takeAttributes(const AttributeText<Ch> &attributes, const Ch *b, const Ch *e,
-        const std::array<const Ch *, 11> &consumed, bool collect)
+    // The attributes of [b, e) that no column took (consumed holds the "=" of each one taken) and no
+    // switched-off column names; not the tag and its duration, which the attribute text holds when no
+    // blank comes after them. Only tells whether there is one when `collect` is false.
+    void takeAttributes(const Ch *b, const Ch *e, const std::array<const Ch *, 11> &consumed, bool collect)
     {
         bool first = true;
-        m_seen.clear();
         forEachAttributeToken(b, e, [&](const AttributeToken<Ch> &token) {
             const bool leading = std::exchange(first, false);
-            const Ch *const *taken = std::find_if(consumed.begin(), consumed.end(),
-                [&token](const Ch *at) { return at && at >= token.begin && at < token.end; });
-            const bool kept = taken == consumed.end()
-                && std::none_of(m_unreadNames.begin(), m_unreadNames.end(),
+            if (std::any_of(consumed.begin(), consumed.end(),
+                    [&token](const Ch *at) { return at && at >= token.begin && at < token.end; })
+                || std::any_of(m_unreadNames.begin(), m_unreadNames.end(),
                     [&token](std::string_view name) { return hasAttributeName(token, name); })
-                && !containsFolded(token.begin, token.end, "#extinf:") && !(leading && isDuration(token))
-                && !shadowedByLostText(attributes, token);
-            m_seen.push_back({ token, kept, taken == consumed.end() ? nullptr : *taken });
-            if (!kept)
+                || containsFolded(token.begin, token.end, "#extinf:") || (leading && isDuration(token)))
                 return true;
             m_hasAttributes = true;
             if (!collect)
@@ -266,6 +248,38 @@ public:
             m_text.append(token.begin, token.end);
             return true;
         });
+    }
+
+    // An attribute that reading would take for a column that came out empty stood behind an earlier empty
+    // occurrence, or behind a group line that emptied the group: kept, it would fill the column once the
+    // file is saved and read again, so it is not kept. Before text(), while only attributes are held.
+    template<typename RowCells> void forgetValuesOfEmptyColumns(const RowCells &row)
+    {
+        if (m_text.find(Ch('"')) == std::basic_string<Ch>::npos)
+            return;
+        QVarLengthArray<const std::vector<std::string_view> *, 11> empty;
+        for (const ReadSource &source : m_readSources) {
+            if (row.value(source.column).isEmpty())
+                empty.push_back(&source.names);
+        }
+        if (empty.isEmpty())
+            return;
+        // Kept attributes move forward in place: the writing never passes the token being read.
+        Ch *const start = m_text.data();
+        Ch *out = start;
+        forEachAttributeToken(start, start + m_text.size(), [&](const AttributeToken<Ch> &token) {
+            if (std::any_of(empty.begin(), empty.end(),
+                    [&token](const auto *names) { return givesValueFor(token.begin, token.end, *names); }))
+                return true;
+            if (out != start)
+                *out++ = Ch(' ');
+            const auto length = token.end - token.begin;
+            std::memmove(out, token.begin, size_t(length) * sizeof(Ch));
+            out += length;
+            return true;
+        });
+        m_text.resize(size_t(out - start));
+        m_hasAttributes = !m_text.empty();
     }
 
     // A directive line of the entry; `option` when the option column took it.
@@ -300,37 +314,6 @@ public:
     }
 
 private:
-    struct SeenToken
-    {
-        AttributeToken<Ch> token;
-        bool kept;
-        const Ch *consumedAt; // the "=" a column took in it
-    };
-
-    // Whether a column skipped this name="value" only because the first name=" stands in text that
-    // saving does not write back as read: inside another attribute's value, or in a part of the line that
-    // is dropped. Kept, it would become the column's value after saving and reading again, so it is
-    // dropped like the column's other unread occurrences.
-    bool shadowedByLostText(const AttributeText<Ch> &attributes, const AttributeToken<Ch> &token) const
-    {
-        if (token.nameEnd == token.end || token.nameEnd + 1 == token.end || token.nameEnd[1] != Ch('"'))
-            return false;
-        for (const AttributeName *name : m_readNames) {
-            const auto length = qsizetype(name->text.size());
-            if (token.nameEnd - token.begin < length || !equalsFolded(token.nameEnd - length, name->text))
-                continue;
-            const Ch *first = attributes.firstPlace(*name);
-            if (first == token.nameEnd)
-                continue;
-            for (const SeenToken &seen : m_seen) {
-                if (first >= seen.token.begin && first < seen.token.end && !seen.kept
-                    && first != seen.consumedAt)
-                    return true;
-            }
-        }
-        return false;
-    }
-
     // A number, as after "#EXTINF: " (the writer always writes -1).
     static bool isDuration(const AttributeToken<Ch> &token)
     {
@@ -343,9 +326,17 @@ private:
         return p == token.end && p > digits;
     }
 
+    struct ReadSource
+    {
+        explicit ReadSource(ColumnId c)
+            : column(c)
+        { }
+        ColumnId column;
+        std::vector<std::string_view> names;
+    };
+
     std::vector<std::string_view> m_unreadNames;
-    std::vector<const AttributeName *> m_readNames;
-    QVarLengthArray<SeenToken, 16> m_seen;
+    std::vector<ReadSource> m_readSources; // the switched-on columns' names
     std::basic_string<Ch> m_text;
     std::vector<std::pair<const Ch *, const Ch *>> m_directives;
     qsizetype m_option = -1;
@@ -475,7 +466,7 @@ private:
                 }
             }
             if (m_otherWanted)
-                m_other.takeAttributes(attributes, ab, ae, consumed, m_options.impOther);
+                m_other.takeAttributes(ab, ae, consumed, m_options.impOther);
         }
 
         if (m_rewriter) {
@@ -510,6 +501,8 @@ private:
 
     void commitRow()
     {
+        if (m_options.impOther)
+            m_other.forgetValuesOfEmptyColumns(m_row);
         if (m_otherWanted && !m_other.isEmpty()) {
             if (m_report)
                 ++m_report->entries;

@@ -1,5 +1,6 @@
 #include "m3uwriter.h"
 
+#include "attributetokens.h"
 #include "blanks.h"
 #include "channeltable.h"
 #include "othercontent.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,25 +20,15 @@ namespace {
 
 constexpr QStringView lineEnd = u"\r\n";
 
-// The names the reader tries for a column before the one written: an attribute by one of them, read
-// back, would take the column's place.
-QStringList namesReadBefore(const TExportOptions &options, ExportAttribute attribute)
+// The names of an attribute as reading tries them; "#EXTGRP" stands for a line, not an attribute.
+std::vector<std::string> attributeNamesRead(ExportAttribute attribute)
 {
-    const QStringList names = exportAttributeNames(attribute);
-    return names.first(std::max<qsizetype>(0, names.indexOf(exportAttributeName(options, attribute))));
-}
-
-// Whether the reader finds name=" in the text for one of the names: it looks for the name just before
-// any =", also at the end of a longer name or inside a value.
-bool holdsAttributePlace(QStringView text, const QStringList &names)
-{
-    for (qsizetype at = text.indexOf(u"=\""); at >= 0; at = text.indexOf(u"=\"", at + 1)) {
-        for (const QString &name : names) {
-            if (at >= name.size() && sameAttributeName(text.sliced(at - name.size(), name.size()), name))
-                return true;
-        }
+    std::vector<std::string> names;
+    for (const QString &name : exportAttributeNames(attribute)) {
+        if (!name.startsWith(u'#'))
+            names.push_back(name.toStdString());
     }
-    return false;
+    return names;
 }
 
 // Text assembled with plain copies: room for a whole row is made once, then each piece is copied
@@ -98,7 +90,7 @@ public:
         m_vlcOptLine = options.expVlcOpt;
         if (options.expGroup && !m_groupLine) {
             m_groupAttribute = 0;
-            addAttribute(GridViewGroup, groupName, namesReadBefore(options, ExportAttribute::Group));
+            addAttribute(GridViewGroup, options, ExportAttribute::Group);
         }
         const struct
         {
@@ -116,8 +108,7 @@ public:
         };
         for (const auto &slot : named) {
             if (slot.on)
-                addAttribute(slot.column, exportAttributeName(options, slot.attribute),
-                    namesReadBefore(options, slot.attribute));
+                addAttribute(slot.column, options, slot.attribute);
         }
         if (options.expVolume)
             addAttribute(GridViewVolume, u"volume"_s);
@@ -164,15 +155,17 @@ public:
             out.put(u'"');
             written |= 1u << a;
         }
-        // An attribute that a column wrote is not written twice, and none that the column would read in
-        // its place: the column's value wins.
+        // An attribute that a column wrote is not written twice, nor one that reading would take for the
+        // column before the name written: the column's value wins.
         for (const QStringView token : other.attributes) {
             const QStringView name = attributeTokenName(token);
+            const auto *units = reinterpret_cast<const char16_t *>(token.utf16());
             bool taken = false;
             for (size_t a = 0; a < m_attributes.size() && !taken; ++a) {
+                const Attribute &attribute = m_attributes[a];
                 taken = (written & (1u << a))
-                    && (sameAttributeName(m_attributes[a].name, name)
-                        || holdsAttributePlace(token, m_attributes[a].readBefore));
+                    && (sameAttributeName(attribute.name, name)
+                        || givesValueFor(units, units + token.size(), attribute.readBefore));
             }
             if (!taken) {
                 out.put(u' ');
@@ -224,12 +217,19 @@ private:
         ColumnId column;
         QString name;
         QString opening; // ` name="`: the separating space belongs to each attribute
-        QStringList readBefore; // see namesReadBefore
+        std::vector<std::string> readBefore; // the names reading tries for the column before `name`
     };
 
-    void addAttribute(ColumnId column, const QString &name, const QStringList &readBefore = {})
+    void addAttribute(ColumnId column, const QString &name)
     {
-        m_attributes.push_back({ column, name, u' ' + name + u"=\""_s, readBefore });
+        m_attributes.push_back({ column, name, u' ' + name + u"=\""_s, {} });
+    }
+    void addAttribute(ColumnId column, const TExportOptions &options, ExportAttribute attribute)
+    {
+        const QString name = exportAttributeName(options, attribute);
+        std::vector<std::string> names = attributeNamesRead(attribute);
+        names.erase(std::find(names.begin(), names.end(), name.toStdString()), names.end());
+        m_attributes.push_back({ column, name, u' ' + name + u"=\""_s, std::move(names) });
     }
 
     bool isWritten(QStringView cell) const { return m_writeEmpty || !trimBlanks(cell).isEmpty(); }
