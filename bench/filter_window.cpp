@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QListView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -147,7 +146,7 @@ int main(int argc, char *argv[])
 
     // A column's drop-down: its values gathered and the list shown.
     GridFilter *filter = window.grid()->gridFilter();
-    const QPoint at = window.grid()->mapToGlobal(QPoint(0, 0));
+    const QRect at(window.grid()->mapToGlobal(QPoint(0, 0)), QSize(100, 20));
     const auto openDropDown = [&](ColumnId column) {
         return medianMs([&] { filter->showDropDown(column, at), settle(); },
             [&] {

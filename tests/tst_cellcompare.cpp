@@ -29,6 +29,12 @@ private Q_SLOTS:
         QTest::newRow("a piece that is not a number") << u"x/1.a.2.3:4"_s << u"x/1.a.2.3:4"_s;
         QTest::newRow("an empty piece") << u"x/1..2.3:4"_s << u"x/1..2.3:4"_s;
         QTest::newRow("trailing space does not read") << u"x/1.2.3.4:5 "_s << u"x/1.2.3.4:5 "_s;
+        QTest::newRow("leading zeros") << u"x/007.08.9.010:0080"_s << u"x/007.008.009.010:00080"_s;
+        QTest::newRow("ten digits") << u"x/1.2.3.4:1234567890"_s << u"x/001.002.003.004:1234567890"_s;
+        QTest::newRow("a port too large") << u"x/1.2.3.4:99999999999"_s << u"x/1.2.3.4:99999999999"_s;
+        QTest::newRow("an empty port") << u"x/1.2.3.4:"_s << u"x/1.2.3.4:"_s;
+        QTest::newRow("a colon among the pieces") << u"x/1.2.3:4.5"_s << u"x/1.2.3:4.5"_s;
+        QTest::newRow("the first colon ends the host") << u"x/1.2.3.4:5:6"_s << u"x/1.2.3.4:5:6"_s;
     }
 
     void addressSortKey()

@@ -288,6 +288,22 @@ private Q_SLOTS:
                 u"http://a"_s, u"udp://@239.0.0.9:1234"_s, u"udp://@239.0.0.10:1234"_s }));
     }
 
+    // Addresses whose keys are equal (numbers written with leading zeros) are told apart by their texts,
+    // whether their keys fit in the bytes compared at once or run beyond them.
+    void dropDownValuesOfAddressesWithEqualKeys()
+    {
+        const QString path = u"http://udpxy.example.net:4022/udp/"_s;
+        TChannelTable table;
+        fill(table,
+            { { {}, {}, u"udp://@239.1.1.1:1234"_s }, { {}, {}, u"udp://@239.1.1.1:01234"_s },
+                { {}, {}, u"udp://@239.001.1.1:1234"_s }, { {}, {}, path + u"239.1.1.1:1234"_s },
+                { {}, {}, path + u"239.01.1.1:1234"_s }, { {}, {}, u"udp://@239.1.1.2:1"_s } });
+        QCOMPARE(all(FilterValueList(table, GridViewAddr)),
+            (std::vector<QString> { path + u"239.01.1.1:1234"_s, path + u"239.1.1.1:1234"_s,
+                u"udp://@239.001.1.1:1234"_s, u"udp://@239.1.1.1:01234"_s, u"udp://@239.1.1.1:1234"_s,
+                u"udp://@239.1.1.2:1"_s }));
+    }
+
     // The list compares 32 bytes of each value at once (a Latin letter takes one, a Cyrillic one two):
     // values that agree on them are told apart after them, also where one of them ends right there or a
     // letter is cut in two there.

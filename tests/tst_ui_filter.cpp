@@ -16,10 +16,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -61,7 +62,7 @@ QStringList entries(const FilterDropDown &dropDown)
 void clickEntry(FilterDropDown *dropDown, const QString &text, Qt::KeyboardModifiers modifiers = {})
 {
     QVERIFY(dropDown);
-    QListView *list = dropDown->list();
+    QTableView *list = dropDown->list();
     const QModelIndexList found
         = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(text));
@@ -125,6 +126,80 @@ private Q_SLOTS:
         QVERIFY(fixture->prompts.isSatisfied());
     }
 
+    // The drop-down stays on the screen as Qt's own pop-ups do: under a section at the screen's right edge
+    // it opens leftwards, under one at the bottom upwards, and it is never larger than the screen.
+    void dropDownStaysOnTheScreen_data()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::addColumn<QRect>("section");
+        QTest::addColumn<int>("width"); // of a section wider than the screen, else 0
+        QTest::addColumn<bool>("leftwards");
+        QTest::addColumn<bool>("upwards");
+        const QRect left(screen.topLeft() + QPoint(10, 40), QSize(120, 20));
+        QTest::newRow("room below and to the right") << left << 0 << false << false;
+        QTest::newRow("at the right edge") << left.translated(screen.width() - 140, 0) << 0 << true << false;
+        QTest::newRow("beyond the right edge")
+            << left.translated(screen.width() - 20, 0) << 0 << true << false;
+        QTest::newRow("at the bottom") << left.translated(0, screen.height() - 70) << 0 << false << true;
+        QTest::newRow("at the bottom right")
+            << left.translated(screen.width() - 140, screen.height() - 70) << 0 << true << true;
+        QTest::newRow("wider than the screen")
+            << QRect(left.topLeft(), QSize(screen.width() + 300, 20)) << screen.width() << true << false;
+    }
+
+    void dropDownStaysOnTheScreen()
+    {
+        QFETCH(QRect, section);
+        QFETCH(int, width);
+        QFETCH(bool, leftwards);
+        QFETCH(bool, upwards);
+        const auto fixture = openedWindow(m_files);
+        GridFilter *filter = fixture->grid().gridFilter();
+        filter->showDropDown(GridViewName, section);
+        FilterDropDown *dropDown = filter->dropDown();
+        QVERIFY(dropDown && dropDown->isVisible());
+        const QRect placed = dropDown->geometry();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(placed),
+            qPrintable(
+                u"%1,%2 %3x%4"_s.arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+        if (leftwards)
+            QCOMPARE(placed.right(), std::min(section.right(), screen.right()));
+        else
+            QCOMPARE(placed.left(), section.left());
+        if (upwards)
+            QCOMPARE(placed.bottom(), section.top() - 1);
+        else
+            QCOMPARE(placed.top(), section.bottom() + 1);
+        if (width)
+            QCOMPARE(placed.width(), width);
+        else
+            QVERIFY(placed.width() >= section.width());
+    }
+
+    // The last column of a window as wide as the screen, scrolled into view: its button opens the
+    // drop-down within the screen.
+    void dropDownOfTheLastColumn()
+    {
+        const auto fixture = openedWindow(m_files);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        fixture->main().setGeometry(screen);
+        GridView &grid = fixture->grid();
+        QHeaderView *header = grid.horizontalHeader();
+        int visual = header->count() - 1;
+        while (header->isSectionHidden(header->logicalIndex(visual)))
+            --visual;
+        const auto last = ColumnId(header->logicalIndex(visual));
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+        QCOMPARE(
+            header->sectionViewportPosition(last) + header->sectionSize(last) <= header->viewport()->width(),
+            true);
+        FilterDropDown *dropDown = openDropDown(grid, last);
+        QVERIFY(dropDown);
+        QVERIFY(screen.contains(dropDown->geometry()));
+        QVERIFY(dropDown->geometry().right() > screen.right() - 20);
+    }
+
     // A long list scrolled down and then narrowed by the search shows the top of what is left.
     void dropDownSearchStartsAtTheTop()
     {
@@ -134,7 +209,7 @@ private Q_SLOTS:
             table.SetValue(table.AppendRecord(), GridViewLogo, u"logo %1"_s.arg(n, 3, 10, QChar(u'0')));
         FilterDropDown *dropDown = openDropDown(fixture->grid(), GridViewLogo);
         QVERIFY(dropDown);
-        QListView *list = dropDown->list();
+        QTableView *list = dropDown->list();
         list->scrollToBottom();
         QVERIFY(list->verticalScrollBar()->value() > 0);
         dropDown->searchField()->insert(u"4"_s);

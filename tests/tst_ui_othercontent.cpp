@@ -10,12 +10,12 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;

@@ -6,11 +6,14 @@
 
 #include <QAbstractListModel>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +26,22 @@ namespace {
 constexpr const char *fixedEntries[] = { "(All)", "(Custom...)", "(Blanks)", "(NonBlanks)" };
 constexpr int fixedCount = int(std::size(fixedEntries));
 enum FixedEntry { AllEntry, CustomEntry, BlanksEntry, NonBlanksEntry };
+
+// Where a drop-down of the wanted size opens under the section: below it from its left edge, or, where
+// that runs off the screen's right edge, leftwards from its right edge; above it where there is no room
+// below; in any case within the screen, and no larger than it.
+QRect placedOnScreen(QSize wanted, const QRect &section, const QRect &screen)
+{
+    const QSize size = wanted.boundedTo(screen.size());
+    QPoint at(section.left(), section.bottom() + 1);
+    if (at.x() + size.width() - 1 > screen.right())
+        at.setX(std::min(section.right(), screen.right()) - size.width() + 1);
+    at.setX(std::clamp(at.x(), screen.left(), screen.right() - size.width() + 1));
+    if (at.y() + size.height() - 1 > screen.bottom() && section.top() - size.height() >= screen.top())
+        at.setY(section.top() - size.height());
+    at.setY(std::clamp(at.y(), screen.top(), screen.bottom() - size.height() + 1));
+    return QRect(at, size);
+}
 
 } // namespace
 
@@ -71,7 +90,7 @@ FilterDropDown::FilterDropDown(const TChannelTable &table, ColumnId column, QWid
     , m_column(column)
     , m_model(new FilterValueModel(table, column, this))
     , m_search(new QLineEdit(this))
-    , m_list(new QListView(this))
+    , m_list(new QTableView(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -81,9 +100,21 @@ FilterDropDown::FilterDropDown(const TChannelTable &table, ColumnId column, QWid
     m_search->setObjectName(u"filterSearch"_s);
     m_search->setClearButtonEnabled(true);
     m_list->setObjectName(u"filterValues"_s);
-    // Every row as high as the first: the view never measures a million rows.
-    m_list->setUniformItemSizes(true);
+    // A table of one column without headers or grid shows the list: its rows are all as high as one
+    // another and are placed by arithmetic, where a list view lays out each of a million rows when it is
+    // shown and again after every keystroke in the search field.
     m_list->setModel(m_model);
+    m_list->horizontalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setTabKeyNavigation(false);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setTextElideMode(Qt::ElideRight);
     layout->addWidget(m_search);
@@ -96,23 +127,25 @@ FilterDropDown::FilterDropDown(const TChannelTable &table, ColumnId column, QWid
         m_model->setSearchText(text);
         m_list->scrollToTop();
     });
-    connect(m_list, &QListView::clicked, this,
+    connect(m_list, &QTableView::clicked, this,
         [this](const QModelIndex &index) { pick(index.row(), m_pressModifiers & Qt::ControlModifier); });
 }
 
-void FilterDropDown::popup(const QPoint &at, int width)
+void FilterDropDown::popup(const QRect &section)
 {
     const int rows = std::min(m_model->rowCount(), 20);
-    const int rowHeight = std::max(m_list->sizeHintForRow(0), fontMetrics().height());
+    const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
     // As wide as the entries at the top need; measuring them all would take long in a long list.
     int textWidth = 0;
     for (int row = 0; row < std::min(m_model->rowCount(), 200); ++row)
         textWidth
             = std::max(textWidth, fontMetrics().horizontalAdvance(m_model->index(row).data().toString()));
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
-    resize(std::max(width, std::min(textWidth + scrollBar + 24, 500)),
+    const QSize wanted(std::max(section.width(), std::min(textWidth + scrollBar + 24, 500)),
         m_search->sizeHint().height() + rowHeight * rows + 16);
-    move(at);
+    const QScreen *screen = QGuiApplication::screenAt(section.center());
+    setGeometry(placedOnScreen(
+        wanted, section, (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry()));
     show();
     m_search->setFocus();
 }
@@ -157,6 +190,14 @@ bool FilterDropDown::eventFilter(QObject *watched, QEvent *event)
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (watched == m_list && enter) {
         pick(m_list->currentIndex().row(), key->modifiers() & Qt::ControlModifier);
+        return true;
+    }
+    // Home and End go to the first and the last entry, as in a list (a table's go along the row).
+    if (watched == m_list && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
+        && m_model->rowCount() > 0) {
+        const QModelIndex to = m_model->index(key->key() == Qt::Key_Home ? 0 : m_model->rowCount() - 1);
+        m_list->setCurrentIndex(to);
+        m_list->scrollTo(to);
         return true;
     }
     // From the search field Down goes to the values, Enter picks the first one.

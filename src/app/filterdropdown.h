@@ -6,7 +6,7 @@
 #include <QFrame>
 
 class QLineEdit;
-class QListView;
+class QTableView;
 
 namespace kanaleya {
 
@@ -25,11 +25,13 @@ class FilterDropDown : public QFrame
 public:
     FilterDropDown(const TChannelTable &table, ColumnId column, QWidget *parent = nullptr);
 
-    // Shows the drop-down with its top left corner at the global point, at least as wide as given.
-    void popup(const QPoint &at, int width);
+    // Shows the drop-down under a header section given in global coordinates, its left edges on the
+    // section's and at least as wide, kept on the section's screen as Qt's own pop-ups are: moved left
+    // where it would run off the right edge, above the section where there is no room below it.
+    void popup(const QRect &section);
 
     QLineEdit *searchField() const { return m_search; }
-    QListView *list() const { return m_list; }
+    QTableView *list() const { return m_list; }
 
 Q_SIGNALS:
     void picked(ColumnId column, const HeaderPick &pick);
@@ -45,7 +47,7 @@ private:
     ColumnId m_column;
     FilterValueModel *m_model;
     QLineEdit *m_search;
-    QListView *m_list;
+    QTableView *m_list;
     Qt::KeyboardModifiers m_pressModifiers;
 };
 

@@ -17,19 +17,19 @@ GridFilter::GridFilter(PlaylistSession &session, GridHeader *header, QWidget *di
     , m_dialogParent(dialogParent)
 {
     connect(header, &GridHeader::filterButtonPressed, this,
-        [this](int logicalIndex, const QPoint &below) { showDropDown(ColumnId(logicalIndex), below); });
+        [this](int logicalIndex, const QRect &section) { showDropDown(ColumnId(logicalIndex), section); });
     connect(&session.table(), &TChannelTable::filterChanged, this, &GridFilter::followFilter);
     followFilter();
 }
 
-void GridFilter::showDropDown(ColumnId column, const QPoint &at)
+void GridFilter::showDropDown(ColumnId column, const QRect &section)
 {
     if (m_dropDown)
         m_dropDown->close();
     m_dropDown = new FilterDropDown(m_session.table(), column, m_header);
     connect(m_dropDown, &FilterDropDown::picked, this, &GridFilter::applyPick);
     connect(m_dropDown, &FilterDropDown::customFilterRequested, this, &GridFilter::showCustomFilter);
-    m_dropDown->popup(at, m_header->sectionSize(column));
+    m_dropDown->popup(section);
 }
 
 FilterDropDown *GridFilter::dropDown() const

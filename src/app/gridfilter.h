@@ -21,8 +21,8 @@ class GridFilter : public QObject
 public:
     GridFilter(PlaylistSession &session, GridHeader *header, QWidget *dialogParent);
 
-    // Opens the column's drop-down with its top left corner at the global point.
-    void showDropDown(ColumnId column, const QPoint &at);
+    // Opens the column's drop-down under its header section, given in global coordinates.
+    void showDropDown(ColumnId column, const QRect &section);
     // The drop-down that is open, if any.
     FilterDropDown *dropDown() const;
     void applyPick(ColumnId column, const HeaderPick &pick);

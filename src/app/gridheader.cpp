@@ -173,8 +173,10 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && section >= 0 && filterButtonRect(section).contains(at)) {
         m_buttonPressed = true;
         event->accept();
-        Q_EMIT filterButtonPressed(
-            section, viewport()->mapToGlobal(QPoint(sectionViewportPosition(section), viewport()->height())));
+        const QRect shown
+            = QRect(sectionViewportPosition(section), 0, sectionSize(section), viewport()->height())
+                  .intersected(viewport()->rect());
+        Q_EMIT filterButtonPressed(section, QRect(viewport()->mapToGlobal(shown.topLeft()), shown.size()));
         return;
     }
     // The release of a press on a button may have gone to the drop-down it opened.

@@ -33,9 +33,9 @@ public:
 
 Q_SIGNALS:
     void sortClicked(int logicalIndex, SortClick click);
-    // The drop-down button was pressed; below is the point under the section's lower left corner, in
-    // global coordinates, where the drop-down opens.
-    void filterButtonPressed(int logicalIndex, const QPoint &below);
+    // The drop-down button was pressed; section is the part of the section in view, in global
+    // coordinates, under which the drop-down opens.
+    void filterButtonPressed(int logicalIndex, const QRect &section);
     // The mouse button went up again.
     void released();
 

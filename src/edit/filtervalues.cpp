@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <numeric>
 #include <optional>
 
@@ -23,9 +26,10 @@ FilterNode otherConditions(const TChannelTable &table, ColumnId column)
     return withHeaderConditions(table.filter().root(), column, {}).value_or(table.filter().root());
 }
 
+// Texts of one size, as neighbouring addresses often are, mostly differ at their ends: looked at first.
 bool sameText(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && (a.utf16() == b.utf16() || a == b);
+    return a.size() == b.size() && (a.utf16() == b.utf16() || (a.back() == b.back() && a == b));
 }
 
 // The values met lately, found by a cheap digest of the text: a row whose value equals one of them costs
@@ -35,19 +39,27 @@ bool sameText(QStringView a, QStringView b)
 class RecentValues
 {
 public:
+    // Whether asking still pays: in a column of nearly all distinct values (addresses) it seldom finds
+    // one, and its digests, alike for texts of one shape, make it compare texts that differ.
+    bool worthAsking() const { return m_asked < trial || m_found * 8 >= m_asked; }
+
     // Whether the text is one of them; if not, it takes the place of the one its digest points to.
     bool containsElseRemember(QStringView text)
     {
+        ++m_asked;
         const quint32 digest = digestOf(text);
         Slot &slot = m_slots[digest >> (32 - slotBits)];
-        if (slot.digest == digest && slot.text.utf16() && slot.text == text)
+        if (slot.digest == digest && slot.text.utf16() && slot.text == text) {
+            ++m_found;
             return true;
+        }
         slot = { digest, text };
         return false;
     }
 
 private:
     static constexpr int slotBits = 10;
+    static constexpr quint64 trial = 4096;
     struct Slot
     {
         quint32 digest = 0;
@@ -63,15 +75,29 @@ private:
     }
 
     std::array<Slot, size_t(1) << slotBits> m_slots {};
+    quint64 m_asked = 0;
+    quint64 m_found = 0;
 };
 
-// The distinct texts met so far, kept one after another in one buffer and found again by their keyed hash
-// (TextHash) in a table of open addressing: a million texts cost no allocation each, as a set of nodes
-// would, and a text met again is compared with its copy in a buffer far smaller than the rows. Only texts
-// whose hashes agree in 32 bits are compared.
+// The distinct texts met so far, found again by their keyed hash (TextHash) in a table of open addressing:
+// a million texts cost no allocation each, as a set of nodes would. Only texts whose hashes agree in 32
+// bits are compared. The texts stay where the rows hold them: copying each new one at once, between the
+// lookups, took longer than copying them all afterwards.
 class DistinctTexts
 {
 public:
+    // Room for as many texts as the rows can hold, so that the table never grows: its memory is taken
+    // zeroed from the system and only the parts that texts fall in are ever touched.
+    explicit DistinctTexts(qsizetype rows)
+    {
+        while ((size_t(1) << m_bits) < size_t(rows) * 2)
+            ++m_bits;
+        m_slots.reset(static_cast<Slot *>(std::calloc(slotCount(), sizeof(Slot))));
+        if (!m_slots)
+            throw std::bad_alloc();
+        texts.reserve(size_t(rows));
+    }
+
     // Takes a text in. Texts are kept a few at a time, so that the table's slots for them are fetched
     // from memory together rather than waited for one by one; the text must stay until then.
     void add(QStringView text)
@@ -91,13 +117,8 @@ public:
         m_waitingCount = 0;
     }
 
-    struct Span
-    {
-        qsizetype start;
-        qsizetype size;
-    };
-    QString buffer;
-    std::vector<Span> spans;
+    // The distinct texts where the rows hold them, in the order they were first met.
+    std::vector<QStringView> texts;
 
 private:
     struct Slot
@@ -113,45 +134,58 @@ private:
 
     void insert(QStringView text, quint32 tag)
     {
-        if ((spans.size() + 1) * 2 > m_slots.size())
-            grow();
-        for (size_t i = slotOf(tag);; i = (i + 1) & (m_slots.size() - 1)) {
+        for (size_t i = slotOf(tag);; i = (i + 1) & (slotCount() - 1)) {
             Slot &slot = m_slots[i];
             if (slot.idPlusOne == 0) {
-                spans.push_back({ buffer.size(), text.size() });
-                buffer += text;
-                slot = { tag, quint32(spans.size()) };
+                texts.push_back(text);
+                slot = { tag, quint32(texts.size()) };
                 return;
             }
-            if (slot.tag == tag) {
-                const Span &kept = spans[slot.idPlusOne - 1];
-                if (QStringView(buffer).sliced(kept.start, kept.size) == text)
-                    return;
-            }
+            if (slot.tag == tag && texts[slot.idPlusOne - 1] == text)
+                return;
         }
     }
 
     size_t slotOf(quint32 tag) const { return tag >> (32 - m_bits); }
 
-    void grow()
-    {
-        std::vector<Slot> old(m_slots.size() * 2);
-        old.swap(m_slots);
-        ++m_bits;
-        for (const Slot &slot : old) {
-            if (slot.idPlusOne == 0)
-                continue;
-            size_t i = slotOf(slot.tag);
-            while (m_slots[i].idPlusOne != 0)
-                i = (i + 1) & (m_slots.size() - 1);
-            m_slots[i] = slot;
-        }
-    }
+    size_t slotCount() const { return size_t(1) << m_bits; }
 
-    std::vector<Slot> m_slots = std::vector<Slot>(1024);
+    struct Free
+    {
+        void operator()(Slot *slots) const { std::free(slots); }
+    };
+    std::unique_ptr<Slot[], Free> m_slots;
     int m_bits = 10;
     std::array<Waiting, 16> m_waiting;
     size_t m_waitingCount = 0;
+};
+
+// Copies of the keys the order needs more of than their first bytes, made into blocks that never move.
+class KeptKeys
+{
+public:
+    explicit KeptKeys(std::vector<std::unique_ptr<char16_t[]>> &blocks)
+        : m_blocks(blocks)
+    { }
+
+    QStringView copy(QStringView key)
+    {
+        if (key.size() > m_left) {
+            m_left = std::max(blockUnits, key.size());
+            m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(m_left)));
+            m_free = m_blocks.back().get();
+        }
+        const QStringView copied(m_free, key.size());
+        m_free = std::copy(key.utf16(), key.utf16() + key.size(), m_free);
+        m_left -= key.size();
+        return copied;
+    }
+
+private:
+    static constexpr qsizetype blockUnits = 1 << 16;
+    std::vector<std::unique_ptr<char16_t[]>> &m_blocks;
+    char16_t *m_free = nullptr;
+    qsizetype m_left = 0;
 };
 
 } // namespace
@@ -165,7 +199,7 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
     std::vector<ColumnId> read { column };
     if (matcher)
         read.insert(read.end(), matcher->columns().begin(), matcher->columns().end());
-    DistinctTexts distinct;
+    DistinctTexts distinct(table.RecordCount());
     RecentValues recent;
     QStringView previous;
     table.forEachRecord(read, [&](qsizetype, const Row &row) {
@@ -177,41 +211,40 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
         if (matcher && !matcher->matches(row))
             return;
         previous = value;
-        if (recent.containsElseRemember(value))
+        if (recent.worthAsking() && recent.containsElseRemember(value))
             return;
         distinct.add(value);
     });
     distinct.flush();
-    // The buffers grew by steps: what they hold stays, their spare room goes.
-    m_text = std::move(distinct.buffer);
-    m_text.squeeze();
-    m_values.reserve(distinct.spans.size());
-    for (const DistinctTexts::Span &span : distinct.spans)
-        m_values.push_back(QStringView(m_text).sliced(span.start, span.size));
-    if (column == GridViewAddr) {
-        // Where each address's own key lies in m_addressKeys, which grows meanwhile; none when the address
-        // is its own key.
-        std::vector<std::optional<DistinctTexts::Span>> keySpans;
-        keySpans.reserve(m_values.size());
-        QString key; // one at a time, so that the buffer of all grows by steps
-        for (const QStringView value : m_values) {
-            key.resize(0);
-            if (appendAddressSortKey(value, key)) {
-                keySpans.push_back(DistinctTexts::Span { m_addressKeys.size(), key.size() });
-                m_addressKeys += key;
-            } else {
-                keySpans.emplace_back();
-            }
-        }
-        m_addressKeys.squeeze();
-        m_keys.reserve(m_values.size());
-        for (size_t id = 0; id < m_values.size(); ++id) {
-            m_keys.push_back(keySpans[id]
-                    ? QStringView(m_addressKeys).sliced(keySpans[id]->start, keySpans[id]->size)
-                    : m_values[id]);
-        }
+
+    // The values are copied together into one buffer, fetched from the rows a few ahead, and each takes
+    // its place in the order while it is at hand. An address's key is made in one string used again and
+    // again; other values are their own keys.
+    qsizetype units = 0;
+    for (const QStringView text : distinct.texts)
+        units += text.size();
+    m_text = QString(units, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(m_text.data());
+    KeptKeys kept(m_keptKeys);
+    const auto keep = [&kept](QStringView key) { return kept.copy(key); };
+    const auto stays = [](QStringView text) { return text; };
+    QString key;
+    m_values.reserve(distinct.texts.size());
+    m_order.reserve(distinct.texts.size());
+    constexpr size_t ahead = 16;
+    for (size_t id = 0; id < distinct.texts.size(); ++id) {
+        if (id + ahead < distinct.texts.size())
+            __builtin_prefetch(distinct.texts[id + ahead].utf16());
+        const QStringView text = distinct.texts[id];
+        const QStringView value = m_values.emplace_back(to, text.size());
+        to = std::copy(text.utf16(), text.utf16() + text.size(), to);
+        key.resize(0);
+        if (column == GridViewAddr && appendAddressSortKey(value, key))
+            m_order.append(key, keep);
+        else
+            m_order.append(value, stays);
     }
-    m_order = ValueOrder(m_keys.empty() ? m_values : m_keys);
+    m_order.close();
 }
 
 qsizetype FilterValueList::shownCount() const

@@ -4,6 +4,7 @@
 #include "model/columns.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace kanaleya {
@@ -41,8 +42,8 @@ public:
 private:
     QString m_text; // the distinct values one after another, in the order the rows first hold them
     std::vector<QStringView> m_values; // each in m_text
-    QString m_addressKeys; // the addresses' own sort keys, one after another
-    std::vector<QStringView> m_keys; // each address's sort key; other values order by themselves
+    // Addresses' sort keys the order needs more of than their first bytes; other values order by themselves.
+    std::vector<std::unique_ptr<char16_t[]>> m_keptKeys;
     mutable ValueOrder m_order; // every value
     std::vector<quint32> m_matches; // the values the search keeps, in the order of m_values
     mutable ValueOrder m_matchOrder;

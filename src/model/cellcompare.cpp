@@ -9,22 +9,34 @@ namespace kanaleya {
 namespace {
 
 constexpr qsizetype addressPartLimit = 255;
+// A piece of an address being scanned that is not plain decimal digits.
+constexpr quint32 notDecimal = ~quint32(0);
 
-// Appends value in decimal with at least `digits` digits, the sign before the zeros (-5 gives -005).
-void appendPadded(QString &out, qint32 value, int digits)
+// The units value takes in decimal with at least `digits` digits, its sign included.
+qsizetype paddedSize(qint32 value, int digits)
 {
-    char16_t buffer[12];
-    int n = 0;
     auto magnitude = quint32(value < 0 ? -qint64(value) : qint64(value));
-    do {
-        buffer[11 - n++] = char16_t(u'0' + magnitude % 10);
+    int n = 1;
+    while (magnitude >= 10) {
         magnitude /= 10;
-    } while (magnitude > 0);
-    while (n < digits)
-        buffer[11 - n++] = u'0';
+        ++n;
+    }
+    return std::max(n, digits) + (value < 0 ? 1 : 0);
+}
+
+// Writes value as paddedSize counts it, the sign before the zeros (-5 gives -005); returns the end.
+char16_t *writePadded(char16_t *out, qint32 value, int digits)
+{
+    const qsizetype size = paddedSize(value, digits);
+    char16_t *end = out + size;
     if (value < 0)
-        out += u'-';
-    out.append(reinterpret_cast<const QChar *>(buffer + 12 - n), n);
+        *out++ = u'-';
+    auto magnitude = quint32(value < 0 ? -qint64(value) : qint64(value));
+    for (char16_t *digit = end; digit != out;) {
+        *--digit = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    return end;
 }
 
 } // namespace
@@ -82,39 +94,68 @@ bool appendAddressSortKey(QStringView address, QString &out)
         return false;
     const QStringView prefix = address.first(cut);
     const QStringView tail = address.sliced(cut + 1).left(addressPartLimit);
-    const qsizetype colon = tail.indexOf(u':');
-    if (colon < 0)
+    // The host's four pieces up to the first ":", then the port. The units are scanned in place, and a
+    // piece of plain decimal digits is read as it is scanned, as it almost always is.
+    qint32 numbers[5];
+    int pieces = 0;
+    qsizetype pieceStart = 0;
+    quint32 decimal = 0;
+    const auto readPiece = [&](qsizetype end) {
+        const qsizetype length = end - pieceStart;
+        // Nine digits or fewer cannot overflow; anything else (signs, spaces, hexadecimal) goes the long way.
+        if (decimal != notDecimal && length > 0 && length <= 9) {
+            numbers[pieces] = qint32(decimal);
+            return true;
+        }
+        return readWholeNumber(tail.sliced(pieceStart, length), &numbers[pieces]);
+    };
+    for (qsizetype at = 0;; ++at) {
+        if (at == tail.size())
+            return false;
+        const char16_t c = tail[at].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (decimal != notDecimal)
+                decimal = decimal * 10 + (c - u'0');
+        } else if (c == u'.' || c == u':') {
+            if (pieces == 3 && c == u'.')
+                return false;
+            if (!readPiece(at))
+                return false;
+            ++pieces;
+            pieceStart = at + 1;
+            decimal = 0;
+            if (c == u':')
+                break;
+        } else {
+            decimal = notDecimal;
+        }
+    }
+    if (pieces != 4)
         return false;
-    QStringView host = tail.first(colon);
-    const QStringView portText = tail.sliced(colon + 1).left(addressPartLimit);
-    qint32 port;
-    if (!readWholeNumber(portText, &port))
+    for (const QChar c : tail.sliced(pieceStart)) {
+        if (c >= u'0' && c <= u'9' && decimal != notDecimal)
+            decimal = decimal * 10 + (c.unicode() - u'0');
+        else
+            decimal = notDecimal;
+    }
+    if (!readPiece(tail.size()))
         return false;
 
+    // The key's size is counted first and the key written in place: appending it piece by piece took
+    // most of the time of keying a million addresses.
+    qsizetype size = prefix.size() + 1 + 4 + paddedSize(numbers[4], 5);
+    for (int piece = 0; piece < 4; ++piece)
+        size += paddedSize(numbers[piece], 3);
     const qsizetype start = out.size();
-    out.reserve(start + address.size() + 12);
-    out += prefix;
-    out += u'/';
-    int pieces = 0;
-    for (qsizetype dot = host.indexOf(u'.'); dot >= 0; dot = host.indexOf(u'.')) {
-        qint32 piece;
-        if (!readWholeNumber(host.first(dot), &piece)) {
-            out.truncate(start);
-            return false;
-        }
-        appendPadded(out, piece, 3);
-        out += u'.';
-        host = host.sliced(dot + 1);
-        ++pieces;
+    out.resize(start + size);
+    char16_t *key = reinterpret_cast<char16_t *>(out.data()) + start;
+    key = std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), key);
+    *key++ = u'/';
+    for (int piece = 0; piece < 4; ++piece) {
+        key = writePadded(key, numbers[piece], 3);
+        *key++ = piece < 3 ? u'.' : u':';
     }
-    qint32 last;
-    if (pieces != 3 || !readWholeNumber(host, &last)) {
-        out.truncate(start);
-        return false;
-    }
-    appendPadded(out, last, 3);
-    out += u':';
-    appendPadded(out, port, 5);
+    writePadded(key, numbers[4], 5);
     return true;
 }
 
