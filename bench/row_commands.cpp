@@ -189,6 +189,15 @@ int main(int argc, char *argv[])
         "menu contents, 10,000 groups, after a change (core)", session, runs,
         [&] { table.SetValue(1, GridViewLogo, table.GetValue(1, GridViewLogo) + u'x'); },
         [&] { session.PopupMenuPopup(); }, false);
+    // A change in every chunk of rows leaves no group counts to keep: every row's group is read again.
+    measure(
+        "menu contents, 10,000 groups, every chunk changed", session, runs,
+        [&] {
+            const TChannelTable::Batch batch(&table);
+            for (int record = 0; record < rows; record += 1000)
+                table.SetValue(record, GridViewLogo, table.GetValue(record, GridViewLogo) + u'x');
+        },
+        [&] { session.PopupMenuPopup(); }, false);
     PopupMenu menu(session);
     QMenu *groups = menu.findChild<QMenu *>(u"pmnuSendToMenu"_s);
     Timing opened;

@@ -155,20 +155,30 @@ int main()
     TChannelTable plainTable;
     fill(craftedTable, crafted);
     fill(plainTable, plain);
+    // Each round times one run on the table of the texts. The group list keeps each chunk's counts with
+    // its rows, so it runs on a table filled afresh, where every text is read and counted.
     struct Measure
     {
         const char *name;
-        std::function<void(const TChannelTable &)> run;
+        std::function<double(const TChannelTable &, const QStringList &)> run;
     } measures[] = {
-        { "collect_groups", [](const TChannelTable &t) { collectGroups(t); } },
-        { "find_duplicates", [](const TChannelTable &t) { findDuplicateRecords(t); } },
+        { "collect_groups",
+            [](const TChannelTable &, const QStringList &texts) {
+                TChannelTable fresh;
+                fill(fresh, texts);
+                return milliseconds([&] { collectGroups(fresh); });
+            } },
+        { "find_duplicates",
+            [](const TChannelTable &table, const QStringList &) {
+                return milliseconds([&] { findDuplicateRecords(table); });
+            } },
     };
     for (const Measure &measure : measures) {
         std::vector<double> craftedTimes;
         std::vector<double> plainTimes;
         for (int round = 0; round < 7; ++round) {
-            plainTimes.push_back(milliseconds([&] { measure.run(plainTable); }));
-            craftedTimes.push_back(milliseconds([&] { measure.run(craftedTable); }));
+            plainTimes.push_back(measure.run(plainTable, plain));
+            craftedTimes.push_back(measure.run(craftedTable, crafted));
         }
         std::printf("%s: random_ms=%.1f crafted_ms=%.1f ratio=%.2f\n", measure.name, median(plainTimes),
             median(craftedTimes), median(craftedTimes) / median(plainTimes));

@@ -1,5 +1,6 @@
 #include "edit/playlistsession.h"
 #include "edit/rowcommands.h"
+#include "model/listorder.h"
 #include "support/rownames.h"
 #include "support/scriptedprompts.h"
 #include "support/testfiles.h"
@@ -56,6 +57,24 @@ QString enabledItems(const PopupMenuStates &states)
         items.append(u"DelDup"_s);
     return items.join(u' ');
 }
+
+// 3,000 channels over three chunks of rows: groups of 100 rows each ("Группа 00" to "Группа 29"), where
+// K1500 stands alone in "Особая" and K2000 in "Повтор", whose address repeats K0001's.
+QByteArray threeChunks()
+{
+    QByteArray playlist;
+    for (int record = 0; record < 3000; ++record) {
+        const QByteArray group = record == 1500 ? "Особая"
+            : record == 2000                    ? "Повтор"
+                             : "Группа " + QByteArray::number(record / 100).rightJustified(2, '0');
+        playlist += "#EXTINF:-1 group-title=\"" + group + "\",K"
+            + QByteArray::number(record).rightJustified(4, '0') + "\nhttp://x/"
+            + QByteArray::number(record == 2000 ? 1 : record) + "\n";
+    }
+    return playlist;
+}
+
+enum class GroupChange { Edit, Undo, Redo, Delete, MoveThenDelete, Add, SendToGroup, DeleteDuplicates };
 
 FilterNode hideNames(const QStringList &names)
 {
@@ -144,6 +163,122 @@ private Q_SLOTS:
             session.PopupMenuPopup().groups, (QStringList { u"Архив"_s, u"Кино"_s, u"Спорт"_s, u"спорт"_s }));
         session.sendToGroup(u"Кино"_s);
         QCOMPARE(session.PopupMenuPopup().groups, (QStringList { u"Кино"_s, u"Спорт"_s, u"спорт"_s }));
+    }
+
+    void groupsFollowEveryChange_data()
+    {
+        QTest::addColumn<GroupChange>("change");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("gone");
+        QTest::newRow("a cell edited")
+            << GroupChange::Edit << QStringList { u"Новая"_s } << QStringList { u"Особая"_s };
+        QTest::newRow("the edit undone") << GroupChange::Undo << QStringList() << QStringList();
+        QTest::newRow("the edit redone")
+            << GroupChange::Redo << QStringList { u"Новая"_s } << QStringList { u"Особая"_s };
+        QTest::newRow("a group's rows deleted")
+            << GroupChange::Delete << QStringList() << QStringList { u"Группа 10"_s };
+        QTest::newRow("a row moved, then deleted")
+            << GroupChange::MoveThenDelete << QStringList() << QStringList { u"Особая"_s };
+        QTest::newRow("rows added from a file")
+            << GroupChange::Add << QStringList { u"Добавленная"_s } << QStringList();
+        QTest::newRow("rows sent to a group") << GroupChange::SendToGroup << QStringList { u"Архив"_s }
+                                              << QStringList { u"Особая"_s, u"Повтор"_s };
+        QTest::newRow("a duplicate deleted")
+            << GroupChange::DeleteDuplicates << QStringList() << QStringList { u"Повтор"_s };
+    }
+
+    // The groups are kept from one opening of the menu to the next, chunk by chunk of rows: whatever
+    // changed rows in between shows in the next opening, wherever the rows lie.
+    void groupsFollowEveryChange()
+    {
+        QFETCH(GroupChange, change);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, gone);
+        ScriptedPrompts prompts;
+        PlaylistSession session(prompts);
+        open(session, threeChunks());
+        TChannelTable &table = session.table();
+        QStringList expected = session.listGroups();
+        QCOMPARE(expected.size(), 32);
+        const auto selectRecords = [&table](const QList<int> &records) {
+            table.clearSelection();
+            for (const int record : records)
+                table.selectRow(table.rowIndexOfRecord(record));
+        };
+        const auto recordInGroup = [&table](const QString &group) {
+            for (int record = 0; record < table.RecordCount(); ++record) {
+                if (table.GetValue(record, GridViewGroup) == group)
+                    return record;
+            }
+            return -1;
+        };
+        const auto edit = [&] {
+            table.SetValue(1500, GridViewGroup, u"Новая"_s);
+            QVERIFY(session.listGroups().contains(u"Новая"_s));
+        };
+
+        switch (change) {
+        case GroupChange::Edit:
+            edit();
+            break;
+        case GroupChange::Undo:
+            edit();
+            session.undo();
+            break;
+        case GroupChange::Redo:
+            edit();
+            session.undo();
+            QVERIFY(!session.listGroups().contains(u"Новая"_s));
+            session.redo();
+            break;
+        case GroupChange::Delete: {
+            QList<int> records;
+            for (int record = 1000; record < 1100; ++record)
+                records.append(record);
+            selectRecords(records);
+            prompts.expect(deleteRowsQuestion());
+            session.deleteRows();
+            break;
+        }
+        case GroupChange::MoveThenDelete:
+            selectRecords({ 1500 });
+            table.setFocusedRow(0);
+            QVERIFY(session.dropRows(2900));
+            QCOMPARE(recordInGroup(u"Особая"_s), 2899);
+            QCOMPARE(session.listGroups(), expected);
+            selectRecords({ 2899 });
+            prompts.expect(deleteRowsQuestion());
+            session.deleteRows();
+            break;
+        case GroupChange::Add: {
+            TImportOptions options;
+            options.impChkDup = false;
+            QVERIFY(
+                !session.addPlaylist(m_files.write("#EXTINF:-1 group-title=\"Добавленная\",N1\nhttp://n/1\n"
+                                                   "#EXTINF:-1 group-title=\"Группа 05\",N2\nhttp://n/2\n"),
+                    std::nullopt, options));
+            QCOMPARE(table.RecordCount(), 3002);
+            break;
+        }
+        case GroupChange::SendToGroup:
+            selectRecords({ 1500, 2000 });
+            session.sendToGroup(u"Архив"_s);
+            break;
+        case GroupChange::DeleteDuplicates:
+            prompts.expect(u"Обнаружены каналы"_s);
+            prompts.expect(duplicatesDeletedMessage(1));
+            QCOMPARE(session.DeleteDuplicates(true), 1);
+            break;
+        }
+        QVERIFY2(prompts.isSatisfied(), qPrintable(prompts.problems()));
+
+        for (const QString &group : std::as_const(gone))
+            QVERIFY(expected.removeOne(group));
+        expected += added;
+        sortForLists(expected);
+        QCOMPARE(session.listGroups(), expected);
+        selectRecords({ 0 });
+        QCOMPARE(session.PopupMenuPopup().groups, expected);
     }
 
     void duplicateRecords_data()

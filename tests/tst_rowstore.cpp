@@ -8,11 +8,42 @@ using namespace kanaleya;
 
 namespace {
 
+// The group of a named row: names that follow each other often share it, as channels of a group do;
+// names starting with 7 have a blank group.
+QString groupOf(const QString &name)
+{
+    return name.startsWith(u'7') ? u" "_s : u"g"_s + name.left(2);
+}
+
 Row named(const QString &name)
 {
     Row row;
     row.setValue(GridViewName, name);
+    row.setValue(GridViewGroup, groupOf(name));
     return row;
+}
+
+using GroupCounts = QMap<QString, qsizetype>;
+
+// The group counts of the store's chunks summed, as the pop-up menu gathers them.
+GroupCounts summedGroups(const RowStore &store)
+{
+    GroupCounts sums;
+    for (const std::shared_ptr<const TextCounts> &counts : store.groupCounts()) {
+        for (qsizetype place = 0; place < counts->size(); ++place)
+            sums[counts->text(place).toString()] += counts->count(place);
+    }
+    return sums;
+}
+
+GroupCounts countedGroups(const QStringList &names)
+{
+    GroupCounts counts;
+    for (const QString &name : names) {
+        if (!name.startsWith(u'7'))
+            ++counts[groupOf(name)];
+    }
+    return counts;
 }
 
 QStringList contents(const RowStore &store)
@@ -25,7 +56,7 @@ QStringList contents(const RowStore &store)
 } // namespace
 
 // The chunked store against a plain list: random edits across chunk boundaries must agree, and copies
-// taken along the way must never see later edits.
+// taken along the way must never see later edits; neither may the group counts kept with the chunks.
 class TestRowStore : public QObject
 {
     Q_OBJECT
@@ -56,6 +87,7 @@ private Q_SLOTS:
             } else if (op < 90) {
                 const int at = int(random.bounded(size));
                 store.setValue(at, GridViewName, name);
+                store.setValue(at, GridViewGroup, groupOf(name));
                 model[at] = name;
             } else if (op < 93) {
                 QList<qsizetype> doomed;
@@ -106,6 +138,8 @@ private Q_SLOTS:
                 model = expected;
             }
             QCOMPARE(store.size(), model.size());
+            if (step % 97 == 0)
+                QCOMPARE(summedGroups(store), countedGroups(model));
             if (!model.isEmpty()) {
                 const int probe = int(random.bounded(int(model.size())));
                 QCOMPARE(store.at(probe).value(GridViewName), model[probe]);
@@ -115,8 +149,31 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < model.size(); ++i)
             QCOMPARE(store.at(i).value(GridViewName), model[i]);
         QVERIFY(copies.size() > 10);
-        for (const auto &[copy, names] : std::as_const(copies))
+        for (const auto &[copy, names] : std::as_const(copies)) {
             QCOMPARE(contents(copy), names);
+            QCOMPARE(summedGroups(copy), countedGroups(names));
+        }
+    }
+
+    // A change renews the group counts of its own chunk; the others stay the objects they were.
+    void groupCountsKeptWithUnchangedChunks()
+    {
+        RowStore store;
+        for (int i = 0; i < 5000; ++i)
+            store.append(named(QString::number(i)));
+        const RowStore copy = store;
+        const auto before = store.groupCounts();
+        QVERIFY(copy.groupCounts() == before);
+        store.setValue(2500, GridViewGroup, u"x"_s);
+        const auto after = store.groupCounts();
+        QCOMPARE(after.size(), before.size());
+        qsizetype renewed = 0;
+        for (size_t c = 0; c < after.size(); ++c)
+            renewed += after[c] != before[c];
+        QCOMPARE(renewed, 1);
+        QCOMPARE(summedGroups(store).value(u"x"_s), 1);
+        QVERIFY(copy.groupCounts() == before);
+        QCOMPARE(summedGroups(copy).value(u"x"_s), 0);
     }
 
     // Equality depends on the rows alone, not on how the stores happen to be chunked.
@@ -131,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(appended == inserted);
         inserted.setValue(2500, GridViewGroup, u"x"_s);
         QVERIFY(appended != inserted);
-        inserted.setValue(2500, GridViewGroup, QString());
+        inserted.setValue(2500, GridViewGroup, groupOf(u"2500"_s));
         QVERIFY(appended == inserted);
         inserted.remove(4999);
         QVERIFY(appended != inserted);

@@ -20,7 +20,6 @@ PlaylistSession::PlaylistSession(Prompts &prompts, QObject *parent)
 {
     // A change of data marks the list modified even while FInternalChange keeps the history still.
     connect(&m_table, &TChannelTable::dataChanged, this, [this] {
-        m_listGroupsKnown = false;
         setModified(true);
         m_history.SaveUndoState(ukData);
     });
@@ -186,12 +185,7 @@ int PlaylistSession::DeleteDuplicates(bool recordUndo)
 
 const QStringList &PlaylistSession::listGroups()
 {
-    // Scanning a large list takes long; a menu opened again on the same data needs no new scan.
-    if (!m_listGroupsKnown) {
-        m_listGroups = collectGroups(m_table);
-        m_listGroupsKnown = true;
-    }
-    return m_listGroups;
+    return m_listGroups.collect(m_table);
 }
 
 PopupMenuContents PlaylistSession::PopupMenuPopup()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edit/findreplace.h"
+#include "edit/groupcollector.h"
 #include "edit/undohistory.h"
 #include "model/channeltable.h"
 #include "model/exportoptions.h"
@@ -79,8 +80,8 @@ public:
     // recordUndo = false is the import form: the caller holds the batch and records the snapshot.
     int DeleteDuplicates(bool recordUndo);
 
-    // The distinct groups of all rows, hidden ones included, in list order; collected again only after
-    // the data changed.
+    // The distinct groups of all rows, hidden ones included, in list order; only the rows that changed
+    // since the last call are read again.
     const QStringList &listGroups();
     // What the grid's pop-up menu shows each time it opens (rowcommands.h).
     PopupMenuContents PopupMenuPopup();
@@ -143,8 +144,7 @@ private:
     ImportReport m_notKept;
     QString m_fileName;
     QStringList m_groupChoices;
-    QStringList m_listGroups;
-    bool m_listGroupsKnown = false;
+    GroupCollector m_listGroups;
 };
 
 } // namespace kanaleya

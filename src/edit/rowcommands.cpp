@@ -1,8 +1,8 @@
 #include "rowcommands.h"
 
+#include "edit/groupcollector.h"
 #include "model/blanks.h"
 #include "model/channeltable.h"
-#include "model/listorder.h"
 #include "model/texthash.h"
 
 #include <algorithm>
@@ -80,19 +80,7 @@ QList<int> findDuplicateRecords(const TChannelTable &table)
 
 QStringList collectGroups(const TChannelTable &table)
 {
-    TextSet distinct;
-    QStringView previous;
-    table.forEachValue(GridViewGroup, [&](qsizetype, QStringView group) {
-        // Playlists list their channels group by group: the group of the row before is known.
-        if (group.size() == previous.size() && group == previous)
-            return;
-        previous = group;
-        if (!trimBlanks(group).isEmpty() && !distinct.contains(group))
-            distinct.insert(group.toString());
-    });
-    QStringList groups(distinct.begin(), distinct.end());
-    sortForLists(groups);
-    return groups;
+    return GroupCollector().collect(table);
 }
 
 PopupMenuStates popupMenuStates(const TChannelTable &table)

@@ -78,6 +78,8 @@ public:
     {
         m_rows.forEachRow(columns, std::forward<F>(f));
     }
+    // The distinct non-blank groups of the records, chunk by chunk (RowStore::groupCounts).
+    std::vector<std::shared_ptr<const TextCounts>> groupCounts() const { return m_rows.groupCounts(); }
     // Appends a filled row; its identity is replaced by a fresh one. Returns the record index.
     int appendRow(Row row);
     // The same for a row being read: the identity is set in the builder, which then makes the row.

@@ -1,5 +1,8 @@
 #include "rowstore.h"
 
+#include "blanks.h"
+#include "texthash.h"
+
 #include <algorithm>
 
 namespace kanaleya {
@@ -8,6 +11,34 @@ namespace {
 
 // Small enough that detaching a chunk is cheap, large enough that a snapshot holds few handles.
 constexpr qsizetype chunkCapacity = 1024;
+
+std::shared_ptr<const TextCounts> countGroups(const QList<Row> &rows)
+{
+    auto counts = std::make_shared<TextCounts>();
+    // Playlists list their channels group by group: a run of rows in one group is hashed and counted once.
+    QStringView group;
+    qsizetype run = 0;
+    const auto countRun = [&] {
+        if (run > 0 && !trimBlanks(group).isEmpty()) {
+            counts->add(
+                group, sipHash13(group.utf16(), size_t(group.size()) * sizeof(char16_t), textHashKey()), run);
+        }
+    };
+    const ColumnId columns[] { GridViewGroup };
+    RowStore::forEachRowOf(rows, columns, [&](qsizetype, const Row &row) {
+        const QStringView text = row.value(GridViewGroup);
+        if (run > 0 && text.size() == group.size() && text == group) {
+            ++run;
+            return;
+        }
+        countRun();
+        group = text;
+        run = 1;
+    });
+    countRun();
+    counts->squeeze();
+    return counts;
+}
 
 } // namespace
 
@@ -62,18 +93,16 @@ const Row &RowStore::at(qsizetype index) const
 void RowStore::setValue(qsizetype index, ColumnId column, QStringView text)
 {
     const qsizetype c = chunkOf(index);
-    RowChunk *chunk = m_chunks[c].data();
-    chunk->rows[index - m_starts[size_t(c)]].setValue(column, text);
+    m_chunks[c].edit()->rows[index - m_starts[size_t(c)]].setValue(column, text);
 }
 
 void RowStore::append(Row &&row)
 {
     if (m_chunks.isEmpty() || m_chunks.constLast()->rows.size() >= chunkCapacity) {
         m_chunks.append(Chunk(new RowChunk));
-        m_chunks.last()->rows.reserve(chunkCapacity);
+        m_chunks.last().edit()->rows.reserve(chunkCapacity);
     }
-    RowChunk *chunk = m_chunks.last().data();
-    chunk->rows.append(std::move(row));
+    m_chunks.last().edit()->rows.append(std::move(row));
     ++m_size;
     if (!m_starts.empty() && m_starts.size() != size_t(m_chunks.size()))
         m_starts.push_back(m_size - 1);
@@ -83,10 +112,10 @@ void RowStore::splitIfLarge(qsizetype c)
 {
     if (m_chunks[c]->rows.size() <= 2 * chunkCapacity)
         return;
-    RowChunk *chunk = m_chunks[c].data();
+    RowChunk *chunk = m_chunks[c].edit();
     const qsizetype half = chunk->rows.size() / 2;
     Chunk tail(new RowChunk);
-    tail->rows = chunk->rows.mid(half);
+    tail.edit()->rows = chunk->rows.mid(half);
     chunk->rows.resize(half);
     m_chunks.insert(c + 1, tail);
 }
@@ -99,7 +128,7 @@ void RowStore::insert(qsizetype index, Row &&row)
         return;
     }
     const qsizetype c = chunkOf(index);
-    RowChunk *chunk = m_chunks[c].data();
+    RowChunk *chunk = m_chunks[c].edit();
     chunk->rows.insert(index - m_starts[size_t(c)], std::move(row));
     ++m_size;
     splitIfLarge(c);
@@ -114,7 +143,7 @@ void RowStore::insert(qsizetype index, const QList<Row> &rows)
 void RowStore::remove(qsizetype index)
 {
     const qsizetype c = chunkOf(index);
-    RowChunk *chunk = m_chunks[c].data();
+    RowChunk *chunk = m_chunks[c].edit();
     chunk->rows.remove(index - m_starts[size_t(c)]);
     if (chunk->rows.isEmpty())
         m_chunks.remove(c);
@@ -146,9 +175,10 @@ void RowStore::splice(const QList<qsizetype> &removals, const QList<RowInsertion
         while (pending.size() - taken >= chunkCapacity || (all && taken < pending.size())) {
             const qsizetype count = std::min(chunkCapacity, pending.size() - taken);
             Chunk chunk(new RowChunk);
-            chunk->rows.reserve(chunkCapacity);
+            QList<Row> &rows = chunk.edit()->rows;
+            rows.reserve(chunkCapacity);
             for (qsizetype i = taken; i < taken + count; ++i)
-                chunk->rows.append(std::move(pending[i]));
+                rows.append(std::move(pending[i]));
             chunks.append(chunk);
             taken += count;
         }
@@ -257,6 +287,18 @@ bool operator==(const RowStore &a, const RowStore &b)
 {
     return a.m_size == b.m_size
         && a.walkInStep(b, [](qsizetype, const Row &row, const Row &otherRow) { return row == otherRow; });
+}
+
+std::vector<std::shared_ptr<const TextCounts>> RowStore::groupCounts() const
+{
+    std::vector<std::shared_ptr<const TextCounts>> counts;
+    counts.reserve(size_t(m_chunks.size()));
+    for (const Chunk &chunk : m_chunks) {
+        if (!chunk->groups)
+            chunk->groups = countGroups(chunk->rows);
+        counts.push_back(chunk->groups);
+    }
+    return counts;
 }
 
 } // namespace kanaleya

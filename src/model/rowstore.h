@@ -1,10 +1,12 @@
 #pragma once
 
 #include "row.h"
+#include "textcounts.h"
 
 #include <QList>
 #include <QSharedData>
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -59,6 +61,10 @@ public:
     // cells, are fetched from memory together: taken one after the other, the rows and texts of a large list
     // are each waited for in turn, which takes about twice as long.
     template<typename F> void forEachRow(std::span<const ColumnId> columns, F &&f) const;
+    // The same over rows, counting their indexes from index.
+    template<typename F>
+    static void forEachRowOf(
+        const QList<Row> &rows, std::span<const ColumnId> columns, F &&f, qsizetype index = 0);
     // Calls f(index, text) with the cell of one column of every record in stored order, fetched so.
     template<typename F> void forEachValue(ColumnId column, F &&f) const
     {
@@ -70,11 +76,32 @@ public:
     // differ in size. Rows both share are skipped a chunk at a time.
     bool differingRecords(const RowStore &other, std::vector<int> &records) const;
 
+    // The distinct non-blank groups of every chunk with how many of its rows hold each, chunk by chunk.
+    // A chunk's counts are made when first asked for and kept with the chunk, shared by every copy of the
+    // store, until its rows change: the counts of a chunk that did not change are the same object as the
+    // last time.
+    std::vector<std::shared_ptr<const TextCounts>> groupCounts() const;
+
     friend bool operator==(const RowStore &a, const RowStore &b);
     friend bool operator!=(const RowStore &a, const RowStore &b) { return !(a == b); }
 
 private:
-    using Chunk = QSharedDataPointer<RowChunk>;
+    // A chunk shared by the copies of the store. Only edit() gives write access: it detaches the chunk
+    // and drops what was derived from its rows.
+    class Chunk
+    {
+    public:
+        Chunk() = default;
+        explicit Chunk(RowChunk *chunk)
+            : d(chunk)
+        { }
+        const RowChunk *operator->() const { return d.constData(); }
+        RowChunk *edit();
+        friend bool operator==(const Chunk &a, const Chunk &b) { return a.d == b.d; }
+
+    private:
+        QSharedDataPointer<RowChunk> d;
+    };
 
     template<typename F> bool walkInStep(const RowStore &other, F &&f) const;
     qsizetype chunkOf(qsizetype index) const;
@@ -92,7 +119,16 @@ class RowChunk : public QSharedData
 {
 public:
     QList<Row> rows;
+    // Made from rows when first asked for (RowStore::groupCounts); null after a change.
+    mutable std::shared_ptr<const TextCounts> groups;
 };
+
+inline RowChunk *RowStore::Chunk::edit()
+{
+    RowChunk *chunk = d.data();
+    chunk->groups.reset();
+    return chunk;
+}
 
 template<typename F> void RowStore::forEach(F &&f) const
 {
@@ -105,21 +141,27 @@ template<typename F> void RowStore::forEach(F &&f) const
 
 template<typename F> void RowStore::forEachRow(std::span<const ColumnId> columns, F &&f) const
 {
-    constexpr qsizetype batch = 32;
     qsizetype index = 0;
     for (const Chunk &chunk : m_chunks) {
-        const QList<Row> &rows = chunk->rows;
-        for (qsizetype first = 0; first < rows.size(); first += batch) {
-            const qsizetype end = std::min(first + batch, rows.size());
+        forEachRowOf(chunk->rows, columns, f, index);
+        index += chunk->rows.size();
+    }
+}
+
+template<typename F>
+void RowStore::forEachRowOf(const QList<Row> &rows, std::span<const ColumnId> columns, F &&f, qsizetype index)
+{
+    constexpr qsizetype batch = 32;
+    for (qsizetype first = 0; first < rows.size(); first += batch) {
+        const qsizetype end = std::min(first + batch, rows.size());
+        for (qsizetype i = first; i < end; ++i)
+            __builtin_prefetch(rows[i].address());
+        for (const ColumnId column : columns) {
             for (qsizetype i = first; i < end; ++i)
-                __builtin_prefetch(rows[i].address());
-            for (const ColumnId column : columns) {
-                for (qsizetype i = first; i < end; ++i)
-                    __builtin_prefetch(rows[i].value(column).utf16());
-            }
-            for (qsizetype i = first; i < end; ++i)
-                f(index++, rows[i]);
+                __builtin_prefetch(rows[i].value(column).utf16());
         }
+        for (qsizetype i = first; i < end; ++i)
+            f(index + i, rows[i]);
     }
 }
 
