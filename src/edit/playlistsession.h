@@ -80,8 +80,8 @@ public:
     // recordUndo = false is the import form: the caller holds the batch and records the snapshot.
     int DeleteDuplicates(bool recordUndo);
 
-    // The distinct groups of all rows, hidden ones included, in list order; only the rows that changed
-    // since the last call are read again.
+    // The distinct groups of all rows, hidden ones included, in list order; only the chunks of rows that
+    // changed since the last call are read again.
     const QStringList &listGroups();
     // What the grid's pop-up menu shows each time it opens (rowcommands.h).
     PopupMenuContents PopupMenuPopup();

@@ -77,9 +77,9 @@ public:
     bool differingRecords(const RowStore &other, std::vector<int> &records) const;
 
     // The distinct non-blank groups of every chunk with how many of its rows hold each, chunk by chunk.
-    // A chunk's counts are made when first asked for and kept with the chunk, shared by every copy of the
-    // store, until its rows change: the counts of a chunk that did not change are the same object as the
-    // last time.
+    // A chunk's counts are made when first asked for (in place: call it from the table's own thread) and
+    // kept with the chunk, shared by every copy of the store, until its rows change: the counts of a chunk
+    // that did not change are the same object as the last time.
     std::vector<std::shared_ptr<const TextCounts>> groupCounts() const;
 
     friend bool operator==(const RowStore &a, const RowStore &b);
