@@ -217,11 +217,15 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
     });
     distinct.flush();
 
-    // The values are copied together into one buffer, fetched from the rows a few ahead, and each takes
-    // its place in the order while it is at hand. An address's key is made in one string used again and
-    // again; other values are their own keys.
+    // The values are copied together into one buffer, fetched from the rows a few ahead, each view then
+    // pointing at its copy, and each takes its place in the order while it is at hand. An address's key
+    // is made in one string used again and again; other values are their own keys.
+    m_values = std::move(distinct.texts);
+    // Room was taken for a value in every row; a column of repeated values gives most of it back.
+    if (m_values.capacity() / 2 > m_values.size())
+        m_values.shrink_to_fit();
     qsizetype units = 0;
-    for (const QStringView text : distinct.texts)
+    for (const QStringView text : m_values)
         units += text.size();
     m_text = QString(units, Qt::Uninitialized);
     char16_t *to = reinterpret_cast<char16_t *>(m_text.data());
@@ -229,15 +233,14 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
     const auto keep = [&kept](QStringView key) { return kept.copy(key); };
     const auto stays = [](QStringView text) { return text; };
     QString key;
-    m_values.reserve(distinct.texts.size());
-    m_order.reserve(distinct.texts.size());
+    m_order.reserve(m_values.size());
     constexpr size_t ahead = 16;
-    for (size_t id = 0; id < distinct.texts.size(); ++id) {
-        if (id + ahead < distinct.texts.size())
-            __builtin_prefetch(distinct.texts[id + ahead].utf16());
-        const QStringView text = distinct.texts[id];
-        const QStringView value = m_values.emplace_back(to, text.size());
-        to = std::copy(text.utf16(), text.utf16() + text.size(), to);
+    for (size_t id = 0; id < m_values.size(); ++id) {
+        if (id + ahead < m_values.size())
+            __builtin_prefetch(m_values[id + ahead].utf16());
+        const QStringView inRow = m_values[id];
+        const QStringView value = m_values[id] = QStringView(to, inRow.size());
+        to = std::copy(inRow.utf16(), inRow.utf16() + inRow.size(), to);
         key.resize(0);
         if (column == GridViewAddr && appendAddressSortKey(value, key))
             m_order.append(key, keep);
