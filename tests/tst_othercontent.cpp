@@ -326,6 +326,11 @@ private Q_SLOTS:
             << QString() << TExportOptions()
             << u"#EXTM3U\r\n#EXTINF:-1 tvg-shift=\"+2\" tzshift=5 b=\"1\",N\r\n\r\n"
                u"#EXTINF:-1 tzshift=\"+3\",M\r\n\r\n"_s;
+        QTest::newRow("no number first on the line, where it would read back as the duration")
+            << QList { RowCells { { GridViewName, u"N"_s }, { GridViewOther, u"1 -2.5 x 3"_s } },
+                   RowCells { { GridViewName, u"M"_s }, { GridViewTVG, u"a"_s }, { GridViewOther, u"1"_s } } }
+            << QString() << TExportOptions()
+            << u"#EXTM3U\r\n#EXTINF:-1 x 3,N\r\n\r\n#EXTINF:-1 tvg-id=\"a\" 1,M\r\n\r\n"_s;
         QTest::newRow("an empty option column keeps the last option line")
             << QList { RowCells {
                            { GridViewName, u"N"_s }, { GridViewOther, u"\n#EXTVLCOPT:a\n#KODIPROP:k"_s } },

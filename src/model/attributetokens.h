@@ -106,6 +106,18 @@ template<typename Ch, typename Names> bool givesValueFor(const Ch *b, const Ch *
     return false;
 }
 
+// A number, as after "#EXTINF: ": read as the duration when it is the first word of the attribute text.
+template<typename Ch> bool looksLikeDuration(const Ch *b, const Ch *e)
+{
+    const Ch *p = b;
+    if (p < e && (*p == Ch('-') || *p == Ch('+')))
+        ++p;
+    const Ch *digits = p;
+    while (p < e && ((*p >= Ch('0') && *p <= Ch('9')) || *p == Ch('.')))
+        ++p;
+    return p == e && p > digits;
+}
+
 template<typename Ch> bool hasAttributeName(const AttributeToken<Ch> &token, std::string_view name)
 {
     return token.nameEnd - token.begin == qsizetype(name.size()) && equalsFolded(token.begin, name);

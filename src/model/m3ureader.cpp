@@ -238,7 +238,8 @@ public:
                     [&token](const Ch *at) { return at && at >= token.begin && at < token.end; })
                 || std::any_of(m_unreadNames.begin(), m_unreadNames.end(),
                     [&token](std::string_view name) { return hasAttributeName(token, name); })
-                || containsFolded(token.begin, token.end, "#extinf:") || (leading && isDuration(token)))
+                || containsFolded(token.begin, token.end, "#extinf:")
+                || (leading && looksLikeDuration(token.begin, token.end)))
                 return true;
             m_hasAttributes = true;
             if (!collect)
@@ -314,18 +315,6 @@ public:
     }
 
 private:
-    // A number, as after "#EXTINF: " (the writer always writes -1).
-    static bool isDuration(const AttributeToken<Ch> &token)
-    {
-        const Ch *p = token.begin;
-        if (p < token.end && (*p == Ch('-') || *p == Ch('+')))
-            ++p;
-        const Ch *digits = p;
-        while (p < token.end && ((*p >= Ch('0') && *p <= Ch('9')) || *p == Ch('.')))
-            ++p;
-        return p == token.end && p > digits;
-    }
-
     struct ReadSource
     {
         explicit ReadSource(ColumnId c)

@@ -157,10 +157,12 @@ public:
         }
         // An attribute that a column wrote is not written twice, nor one that reading would take for the
         // column before the name written: the column's value wins.
+        bool lineHasAttributes = written != 0;
         for (const QStringView token : other.attributes) {
             const QStringView name = attributeTokenName(token);
             const auto *units = reinterpret_cast<const char16_t *>(token.utf16());
-            bool taken = false;
+            // A number first on the line would read back as the duration.
+            bool taken = !lineHasAttributes && looksLikeDuration(units, units + token.size());
             for (size_t a = 0; a < m_attributes.size() && !taken; ++a) {
                 const Attribute &attribute = m_attributes[a];
                 taken = (written & (1u << a))
@@ -170,6 +172,7 @@ public:
             if (!taken) {
                 out.put(u' ');
                 out.put(token);
+                lineHasAttributes = true;
             }
         }
         out.put(u',');
