@@ -1,8 +1,9 @@
 // The main window on a large list: sorting from the header by address and by name, one cell edit on a
 // list sorted by that column, its undo and redo, and the undo and redo of a command that changed 100,000
-// rows (every 10th of 1,000,000). Each is timed from the action to the grid's first paint after it; medians
-// of RUNS rounds, elapsed and CPU time of the whole process (every thread), beside the shared baseline (c)
-// opening the same file in a process of its own between the rounds. Run with QT_QPA_PLATFORM=offscreen:
+// rows (every 10th of 1,000,000), and a click and a Ctrl+click on the grid after that undo. Each is timed
+// from the action to the grid's first paint after it; medians of RUNS rounds, elapsed and CPU time of the
+// whole process (every thread), beside the shared baseline (c) opening the same file in a process of its own
+// between the rounds. Run with QT_QPA_PLATFORM=offscreen:
 //   build/bench/large_list BASELINE FILE [RUNS]
 #include "app/gridheader.h"
 #include "app/gridview.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -168,21 +170,38 @@ int main(int argc, char *argv[])
         // The names of a tenth of the rows set to one text, from the pop-up menu's "Установить выделенному":
         // rows selected in one block of the view (as Shift+click or a filter and Ctrl+A select them), and
         // every 10th row, which the grid holds as 100,000 separate ranges of its selection.
-        const auto setNames
-            = [&](const char *command, const char *undone, const char *redone, int first, int step) {
-                  {
-                      const TChannelTable::Batch batch(&table);
-                      table.clearSelection();
-                      for (int row = first, n = 0; n < rows / 10; row += step, ++n)
-                          table.selectRow(row);
-                  }
-                  prompts.inputText = u"Канал %1"_s.arg(run);
-                  bench.time(command, [&] { session.setColumnOfSelection(GridViewName); });
-                  bench.time(undone, [&] { undo->trigger(); });
-                  bench.time(redone, [&] { redo->trigger(); });
-                  undo->trigger();
-                  session.recordBase();
-              };
+        const auto selectTenth = [&](int first, int step) {
+            const TChannelTable::Batch batch(&table);
+            table.clearSelection();
+            for (int row = first, n = 0; n < rows / 10; row += step, ++n)
+                table.selectRow(row);
+        };
+        const auto setNames = [&](const char *command, const char *undone, const char *redone, int first,
+                                  int step) {
+            selectTenth(first, step);
+            prompts.inputText = u"Канал %1"_s.arg(run);
+            bench.time(command, [&] { session.setColumnOfSelection(GridViewName); });
+            bench.time(undone, [&] { undo->trigger(); });
+            bench.time(redone, [&] { redo->trigger(); });
+            undo->trigger();
+            if (step > 1) {
+                // The first press on the grid after the undo brought the separate rows back: a click, and
+                // (the rows selected again) a Ctrl+click.
+                GridView *grid = window.grid();
+                const QPoint at = grid->visualRect(model->index(1, GridViewName)).center();
+                const auto click = [&](Qt::KeyboardModifiers modifiers) {
+                    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                        QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+                        QApplication::sendEvent(grid->viewport(), &event);
+                    }
+                };
+                bench.time("click on a row after that undo", [&] { click(Qt::NoModifier); });
+                selectTenth(first, step);
+                bench.time("Ctrl+click on a row after that undo", [&] { click(Qt::ControlModifier); });
+            }
+            session.recordBase();
+        };
         setNames("set the name of a block of a tenth of the rows", "undo of setting those names",
             "redo of setting those names", rows / 3, 1);
         setNames("set the name of every 10th row", "undo of setting those names (every 10th)",

@@ -202,6 +202,7 @@ private Q_SLOTS:
             };
             add("nothing", 0);
             add("click", 3);
+            add("click", 2);
             add("ctrl+click", 3);
             add("ctrl+click", 2);
             add("shift+click", 3);

@@ -60,17 +60,20 @@ void GridSelectionModel::separateRuns()
     QItemSelectionModel::select(ranges, ClearAndSelect);
 }
 
+void GridSelectionModel::dropRuns()
+{
+    if (m_runs.empty())
+        return;
+    setRuns({});
+    QItemSelectionModel::select(QItemSelection(), Clear);
+}
+
 void GridSelectionModel::select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command)
 {
-    if (!m_runs.empty() && command != NoUpdate) {
-        if (command & Clear) {
-            // The change drops the old selection anyway: every row of the range leaves it.
-            setRuns({});
-            QItemSelectionModel::select(QItemSelection(), Clear);
-        } else {
-            separateRuns();
-        }
-    }
+    if (command & Clear)
+        dropRuns();
+    else if (command != NoUpdate)
+        separateRuns();
     QItemSelectionModel::select(selection, command);
 }
 

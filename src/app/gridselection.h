@@ -14,10 +14,10 @@ class ChannelItemModel;
 // 100,000 comparisons and each handing-over 200,000 persistent indexes. So a selection of many runs is
 // handed over as one range from its first row to its last, and meanwhile the grid's model reports only
 // the rows the table selects as selectable: Qt takes a cell that is not selectable for not selected, and
-// looks no further. Before Qt looks at such a selection to change it (a press of the mouse, Ctrl or Shift
-// with a key), it gets the runs one by one and every row is selectable again, so that it works out what
-// the change adds and takes away exactly as it does for any selection; a change that replaces the
-// selection (a plain key) drops the range first.
+// looks no further. A change that replaces such a selection (a plain click or key) clears the range
+// first. Before Qt adds to it or takes from it (Ctrl or Shift), it gets the runs one by one and every row
+// is selectable again, so that it works out what the change adds and takes away exactly as it does for
+// any selection; until the table's selection next changes, it then walks those runs as before.
 class GridSelectionModel : public QItemSelectionModel
 {
 public:
@@ -31,8 +31,12 @@ public:
 
     using QItemSelectionModel::select;
     void select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override;
-    // Hands over the runs of a selection given as one range, before a press reaches the view.
+    // Before a press that adds to the selection or takes from it: hands over the runs of a selection given
+    // as one range, so that Qt sees it as it is (and walks its ranges again while it stands).
     void separateRuns();
+    // Before a press that replaces the selection: a selection given as one range is cleared, every row of
+    // it leaving the selection, so that Qt finds no row it may not select.
+    void dropRuns();
 
 private:
     QItemSelection rangesOf(const Runs &runs) const;

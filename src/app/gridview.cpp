@@ -443,12 +443,14 @@ void GridView::contextMenuEvent(QContextMenuEvent *event)
 
 void GridView::mousePressEvent(QMouseEvent *event)
 {
-    // Qt decides what a press does by what it finds selectable and selected: the selection must be
-    // exact before it looks.
-    selection()->separateRuns();
     // Only a row that was selected before the press is dragged; pressing another one and moving selects
     // the rows passed over.
     const QModelIndex index = indexAt(event->position().toPoint());
+    // Qt decides what a press does by what it finds selectable and selected, before it changes anything.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        selection()->separateRuns();
+    else if (index.isValid() && !table().isRowSelected(index.row()))
+        selection()->dropRuns();
     setDragEnabled(event->button() == Qt::LeftButton && index.isValid()
         && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
         && selectionModel()->isSelected(index));
