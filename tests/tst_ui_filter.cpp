@@ -177,6 +177,21 @@ private Q_SLOTS:
             QVERIFY(placed.width() >= section.width());
     }
 
+    // Home and End go to the first and the last entry of the list.
+    void dropDownHomeAndEnd()
+    {
+        const auto fixture = openedWindow(m_files);
+        FilterDropDown *dropDown = openDropDown(fixture->grid(), GridViewName);
+        QVERIFY(dropDown);
+        QTest::keyClick(dropDown->searchField(), Qt::Key_Down);
+        QTableView *list = dropDown->list();
+        QVERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentIndex().row(), list->model()->rowCount() - 1);
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(list->currentIndex().row(), 0);
+    }
+
     // The last column of a window as wide as the screen, scrolled into view: its button opens the
     // drop-down within the screen.
     void dropDownOfTheLastColumn()
