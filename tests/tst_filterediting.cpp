@@ -400,6 +400,29 @@ private Q_SLOTS:
         QCOMPARE(shown(fresh), containing(u"1"_s));
     }
 
+    // The values are read where the rows hold them: a table changed or emptied while the list is open
+    // leaves the list as it was made (the sanitizer build would see a value read from freed rows).
+    void dropDownValuesOutliveChangesOfTheTable()
+    {
+        TChannelTable table;
+        fill(table,
+            { { {}, u"Первый"_s, u"udp://@239.0.0.2:1234"_s }, { {}, u"Россия"_s, u"udp://@239.0.0.1:1234"_s },
+                { {}, u"НТВ"_s, u"http://a"_s } });
+        FilterValueList names(table, GridViewName);
+        FilterValueList addresses(table, GridViewAddr);
+        names.setSearchText(u"р"_s);
+        table.SetValue(0, GridViewName, u"Другой"_s);
+        table.SetValue(1, GridViewAddr, u"udp://@239.0.0.3:1234"_s);
+        table.DeleteRecord(2);
+        table.ClearRecords();
+        QCOMPARE(shown(names), (QStringList { u"Первый"_s, u"Россия"_s }));
+        names.setSearchText(QString());
+        QCOMPARE(all(names), (std::vector<QString> { u"НТВ"_s, u"Первый"_s, u"Россия"_s }));
+        QCOMPARE(all(addresses),
+            (std::vector<QString> {
+                u"http://a"_s, u"udp://@239.0.0.1:1234"_s, u"udp://@239.0.0.2:1234"_s }));
+    }
+
     void dropDownSearch()
     {
         TChannelTable table;

@@ -217,18 +217,14 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
     });
     distinct.flush();
 
-    // The values are copied together into one buffer, fetched from the rows a few ahead, each view then
-    // pointing at its copy, and each takes its place in the order while it is at hand. An address's key
-    // is made in one string used again and again; other values are their own keys.
+    // The values stay where the rows hold them, the rows kept as they are for as long as the list lives;
+    // each value takes its place in the order while it is at hand, fetched a few ahead. An address's key is
+    // made in one string used again and again; other values are their own keys.
+    m_rows = table.SaveData();
     m_values = std::move(distinct.texts);
     // Room was taken for a value in every row; a column of repeated values gives most of it back.
     if (m_values.capacity() / 2 > m_values.size())
         m_values.shrink_to_fit();
-    qsizetype units = 0;
-    for (const QStringView text : m_values)
-        units += text.size();
-    m_text = QString(units, Qt::Uninitialized);
-    char16_t *to = reinterpret_cast<char16_t *>(m_text.data());
     KeptKeys kept(m_keptKeys);
     const auto keep = [&kept](QStringView key) { return kept.copy(key); };
     const auto stays = [](QStringView text) { return text; };
@@ -238,9 +234,7 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
     for (size_t id = 0; id < m_values.size(); ++id) {
         if (id + ahead < m_values.size())
             __builtin_prefetch(m_values[id + ahead].utf16());
-        const QStringView inRow = m_values[id];
-        const QStringView value = m_values[id] = QStringView(to, inRow.size());
-        to = std::copy(inRow.utf16(), inRow.utf16() + inRow.size(), to);
+        const QStringView value = m_values[id];
         key.resize(0);
         if (column == GridViewAddr && appendAddressSortKey(value, key))
             m_order.append(key, keep);

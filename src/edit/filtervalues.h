@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edit/valueorder.h"
+#include "model/channeltable.h"
 #include "model/columns.h"
 
 #include <QString>
@@ -9,16 +10,14 @@
 
 namespace kanaleya {
 
-class TChannelTable;
-
 // The values a column's filter drop-down lists: the column's distinct texts, empty ones left out, among
 // the rows that pass the filter's conditions on the other columns (all rows while the filter is off), in
 // the order of the sort comparison, texts it finds equal in the order of their code units. A search text
 // narrows them to the values that contain it, letter case ignored as the filter ignores it.
 //
-// A million values are gathered in one pass over the rows, copied together into one buffer, and put in
-// order only as far as places are asked for (ValueOrder), so that the list shows its first screen without
-// a whole sort.
+// A million values are gathered in one pass over the rows, left where the rows hold them (the list keeps
+// the rows as they were), and put in order only as far as places are asked for (ValueOrder), so that the
+// list shows its first screen without a whole sort.
 class FilterValueList
 {
 public:
@@ -40,8 +39,9 @@ public:
     void setSearchText(const QString &text);
 
 private:
-    QString m_text; // the distinct values one after another, in the order the rows first hold them
-    std::vector<QStringView> m_values; // each in m_text
+    // The rows as they were when the list was made: the table may change while the list lives.
+    DataSnapshot m_rows;
+    std::vector<QStringView> m_values; // in the rows, in the order the rows first hold them
     // Addresses' sort keys the order needs more of than their first bytes; other values order by themselves.
     std::vector<std::unique_ptr<char16_t[]>> m_keptKeys;
     mutable ValueOrder m_order; // every value
