@@ -44,15 +44,16 @@ public:
 
 constexpr int rounds = 7;
 
-double threadCpuMs()
+double processCpuMs()
 {
     timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Elapsed and CPU time of the one thread that does the work: on a shared machine other programs take
-// turns on the cores, and the elapsed time grows with them while the CPU time stays nearly as it is.
+// Elapsed and CPU time of the process (a drop-down puts its values in order on a second thread): on a
+// shared machine other programs take turns on the cores, and the elapsed time grows with them while the
+// CPU time stays nearly as it is.
 struct Times
 {
     double elapsed = 0;
@@ -62,10 +63,10 @@ struct Times
 Times timed(const std::function<void()> &step)
 {
     QElapsedTimer timer;
-    const double cpu = threadCpuMs();
+    const double cpu = processCpuMs();
     timer.start();
     step();
-    return { double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpu };
+    return { double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpu };
 }
 
 // The medians of the elapsed and of the CPU times.

@@ -6,13 +6,19 @@
 #include "model/channeltable.h"
 #include "model/texthash.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <new>
 #include <numeric>
 #include <optional>
+#include <span>
+#include <thread>
 
 namespace kanaleya {
 
@@ -81,8 +87,7 @@ private:
 
 // The distinct texts met so far, found again by their keyed hash (TextHash) in a table of open addressing:
 // a million texts cost no allocation each, as a set of nodes would. Only texts whose hashes agree in 32
-// bits are compared. The texts stay where the rows hold them: copying each new one at once, between the
-// lookups, took longer than copying them all afterwards.
+// bits are compared. The texts stay where the rows hold them.
 class DistinctTexts
 {
 public:
@@ -117,7 +122,8 @@ public:
         m_waitingCount = 0;
     }
 
-    // The distinct texts where the rows hold them, in the order they were first met.
+    // The distinct texts where the rows hold them, in the order they were first met. Its room, taken for
+    // every row at once, never moves.
     std::vector<QStringView> texts;
 
 private:
@@ -188,6 +194,68 @@ private:
     qsizetype m_left = 0;
 };
 
+// How many distinct texts the pass over the rows has found, handed to the thread that puts them in order
+// while the pass goes on, and whether the pass is over. The texts lie in a vector that never moves.
+class Handover
+{
+public:
+    // The pass has found count texts; over: it finds no more.
+    void publish(size_t count, bool over = false)
+    {
+        m_state.store(count | (over ? passOver : 0), std::memory_order_release);
+        // Waking the thread is a system call: made every so many texts, and at the end.
+        if (over || count - m_woken >= wakeEvery) {
+            m_woken = count;
+            m_state.notify_one();
+        }
+    }
+
+    // Waits until more than done texts are found or the pass is over; returns how many are found.
+    size_t waitBeyond(size_t done, bool &over) const
+    {
+        for (;;) {
+            const quint64 state = m_state.load(std::memory_order_acquire);
+            over = state & passOver;
+            if (over || (state & ~passOver) > done)
+                return size_t(state & ~passOver);
+            m_state.wait(state, std::memory_order_acquire);
+        }
+    }
+
+private:
+    static constexpr quint64 passOver = quint64(1) << 63;
+    static constexpr size_t wakeEvery = 4096;
+    std::atomic<quint64> m_state { 0 };
+    size_t m_woken = 0;
+};
+
+// Each value takes its place in the order as soon as the pass has found it, while it is at hand, fetched a
+// few ahead. An address's key is made in one string used again and again; other values are their own keys.
+// found spans the room the pass fills, of which only the handed-over part is read.
+void orderFoundValues(ColumnId column, std::span<const QStringView> found, const Handover &handover,
+    ValueOrder &order, std::vector<std::unique_ptr<char16_t[]>> &keptKeys)
+{
+    KeptKeys kept(keptKeys);
+    const auto keep = [&kept](QStringView key) { return kept.copy(key); };
+    const auto stays = [](QStringView text) { return text; };
+    QString key;
+    order.reserve(found.size());
+    constexpr size_t ahead = 16;
+    bool over = false;
+    for (size_t id = 0, handed = 0; !over || id < handed;) {
+        handed = handover.waitBeyond(id, over);
+        for (; id < handed; ++id) {
+            if (id + ahead < handed)
+                __builtin_prefetch(found[id + ahead].utf16());
+            key.resize(0);
+            if (column == GridViewAddr && appendAddressSortKey(found[id], key))
+                order.append(key, keep);
+            else
+                order.append(found[id], stays);
+        }
+    }
+}
+
 } // namespace
 
 FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
@@ -199,48 +267,52 @@ FilterValueList::FilterValueList(const TChannelTable &table, ColumnId column)
     std::vector<ColumnId> read { column };
     if (matcher)
         read.insert(read.end(), matcher->columns().begin(), matcher->columns().end());
-    DistinctTexts distinct(table.RecordCount());
-    RecentValues recent;
-    QStringView previous;
-    table.forEachRecord(read, [&](qsizetype, const Row &row) {
-        const QStringView value = row.value(column);
-        // Rows read one after another often hold equal texts: the same text as the row before costs no
-        // lookup.
-        if (value.isEmpty() || sameText(value, previous))
-            return;
-        if (matcher && !matcher->matches(row))
-            return;
-        previous = value;
-        if (recent.worthAsking() && recent.containsElseRemember(value))
-            return;
-        distinct.add(value);
-    });
-    distinct.flush();
-
-    // The values stay where the rows hold them, the rows kept as they are for as long as the list lives;
-    // each value takes its place in the order while it is at hand, fetched a few ahead. An address's key is
-    // made in one string used again and again; other values are their own keys.
+    // The values stay where the rows hold them, the rows kept as they are for as long as the list lives.
     m_rows = table.SaveData();
+    DistinctTexts distinct(table.RecordCount());
+    // A second thread puts each value in the order as soon as the pass finds it, which takes about as long
+    // as the pass itself on a column of a million addresses.
+    Handover handover;
+    std::exception_ptr orderingFailed;
+    // The texts' room is taken for every row at once, so the thread reads them where they stay.
+    const std::span<const QStringView> found(distinct.texts.data(), distinct.texts.capacity());
+    std::jthread ordering([&] {
+        try {
+            orderFoundValues(column, found, handover, m_order, m_keptKeys);
+        } catch (...) {
+            orderingFailed = std::current_exception();
+        }
+    });
+    {
+        // However the pass ends, the thread is told so before it is joined.
+        const auto passOver = qScopeGuard([&] {
+            handover.publish(distinct.texts.size(), true);
+            ordering.join();
+        });
+        RecentValues recent;
+        QStringView previous;
+        table.forEachRecord(read, [&](qsizetype, const Row &row) {
+            const QStringView value = row.value(column);
+            // Rows read one after another often hold equal texts: the same text as the row before costs
+            // no lookup.
+            if (value.isEmpty() || sameText(value, previous))
+                return;
+            if (matcher && !matcher->matches(row))
+                return;
+            previous = value;
+            if (recent.worthAsking() && recent.containsElseRemember(value))
+                return;
+            distinct.add(value);
+            handover.publish(distinct.texts.size());
+        });
+        distinct.flush();
+    }
+    if (orderingFailed)
+        std::rethrow_exception(orderingFailed);
     m_values = std::move(distinct.texts);
     // Room was taken for a value in every row; a column of repeated values gives most of it back.
     if (m_values.capacity() / 2 > m_values.size())
         m_values.shrink_to_fit();
-    KeptKeys kept(m_keptKeys);
-    const auto keep = [&kept](QStringView key) { return kept.copy(key); };
-    const auto stays = [](QStringView text) { return text; };
-    QString key;
-    m_order.reserve(m_values.size());
-    constexpr size_t ahead = 16;
-    for (size_t id = 0; id < m_values.size(); ++id) {
-        if (id + ahead < m_values.size())
-            __builtin_prefetch(m_values[id + ahead].utf16());
-        const QStringView value = m_values[id];
-        key.resize(0);
-        if (column == GridViewAddr && appendAddressSortKey(value, key))
-            m_order.append(key, keep);
-        else
-            m_order.append(value, stays);
-    }
     m_order.close();
 }
 

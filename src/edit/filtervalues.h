@@ -15,9 +15,10 @@ namespace kanaleya {
 // the order of the sort comparison, texts it finds equal in the order of their code units. A search text
 // narrows them to the values that contain it, letter case ignored as the filter ignores it.
 //
-// A million values are gathered in one pass over the rows, left where the rows hold them (the list keeps
-// the rows as they were), and put in order only as far as places are asked for (ValueOrder), so that the
-// list shows its first screen without a whole sort.
+// A million values are gathered in one pass over the rows and left where the rows hold them (the list keeps
+// the rows as they were). A second thread makes their sort keys as the pass finds them, and they are put in
+// order only as far as places are asked for (ValueOrder), so that the list shows its first screen without a
+// whole sort.
 class FilterValueList
 {
 public:

@@ -18,6 +18,9 @@ constexpr quint32 sortedWhole = 256;
 
 void ValueOrder::close()
 {
+    // Room may have been taken for many more texts than came.
+    if (m_items.capacity() / 2 > m_items.size())
+        m_items.shrink_to_fit();
     m_random.seed(QRandomGenerator::global()->generate());
     addPart(0, quint32(m_items.size()), 0, false);
 }
