@@ -79,8 +79,6 @@ template<typename Ch, typename F> void forEachAttributeToken(const Ch *b, const 
     }
 }
 
-// Whether the token's name is the lower-case ASCII name, Latin letters compared without case, as the
-// reader compares attribute names.
 // Whether reading would take a column's value from the attributes [b, e) by one of the names: the reader
 // looks for a name just before any =", also at the end of a longer name or inside a value, and takes what
 // follows up to the next double quote unless that is blank; with no double quote left in [b, e), the
@@ -118,6 +116,8 @@ template<typename Ch> bool looksLikeDuration(const Ch *b, const Ch *e)
     return p == e && p > digits;
 }
 
+// Whether the token's name is the lower-case ASCII name, Latin letters compared without case, as the
+// reader compares attribute names.
 template<typename Ch> bool hasAttributeName(const AttributeToken<Ch> &token, std::string_view name)
 {
     return token.nameEnd - token.begin == qsizetype(name.size()) && equalsFolded(token.begin, name);

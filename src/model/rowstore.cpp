@@ -19,10 +19,8 @@ std::shared_ptr<const TextCounts> countGroups(const QList<Row> &rows)
     QStringView group;
     qsizetype run = 0;
     const auto countRun = [&] {
-        if (run > 0 && !trimBlanks(group).isEmpty()) {
-            counts->add(
-                group, sipHash13(group.utf16(), size_t(group.size()) * sizeof(char16_t), textHashKey()), run);
-        }
+        if (run > 0 && !trimBlanks(group).isEmpty())
+            counts->add(group, TextHash()(group), run);
     };
     const ColumnId columns[] { GridViewGroup };
     RowStore::forEachRowOf(rows, columns, [&](qsizetype, const Row &row) {
